@@ -1,0 +1,107 @@
+#include "platform/graphics/Bitmap.h"
+
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/DIB.h"
+#include "platform/graphics/Pixels.h"
+#include "platform/graphics/Sizes.h"
+
+namespace tovrin {
+namespace {
+
+std::size_t Stride(std::size_t rowSize) { return (rowSize + 3) & ~std::size_t{3}; }
+
+// Copies the pixels that two bitmaps of one format share.
+void CopyCorner(const TBitmap& source, TBitmap& target) {
+  const int bits = StorageBits(source.PixelFormat());
+  const std::size_t width = std::min(source.Width(), target.Width());
+  const std::size_t wholeBytes = width * bits / 8;
+  for (int y = 0; y < std::min(source.Height(), target.Height()); ++y) {
+    const ByteView from = source.ScanLine(y);
+    const ByteSpan to = target.ScanLine(y);
+    ByteWriter(to).Copy(from.first(wholeBytes));
+    for (std::size_t x = wholeBytes * 8 / bits; x < width; ++x)
+      StoreField(to.data(), x, bits, LoadField(from.data(), x, bits));
+  }
+}
+
+// For a target with at least as many bits an index.
+void CopyIndices(const TBitmap& source, TBitmap& target) {
+  const int bits = StorageBits(source.PixelFormat());
+  for (int y = 0; y < source.Height(); ++y)
+    for (int x = 0; x < source.Width(); ++x)
+      StoreValue(target.ScanLine(y), x, target.PixelFormat(), LoadField(source.ScanLine(y).data(), x, bits));
+  target.SetPalette(source.Palette());
+}
+
+void CopyColors(const TBitmap& source, TBitmap& target) {
+  const TRowWidener widener(source.PixelFormat(), source.Palette());
+  const TPixelFormat format = target.PixelFormat();
+  const TPalette palette = target.Palette();
+  TByteArray wide(std::size_t{4} * source.Width());
+  for (int y = 0; y < source.Height(); ++y) {
+    const ByteSpan row = target.ScanLine(y);
+    if (StorageBits(format) == 32) {
+      widener.Widen(source.ScanLine(y), row);
+      continue;
+    }
+    widener.Widen(source.ScanLine(y), wide);
+    for (int x = 0; x < source.Width(); ++x)
+      StoreValue(row, x, format, EncodeColor(ToColor(LoadPixel(wide, x)), format, palette));
+  }
+}
+
+}  // namespace
+
+TBitmap::TBitmap(int width, int height, TPixelFormat format) {
+  if (format >= pfCustom) throw EInvalidGraphic(InvalidPixelFormat);
+  CheckPictureSize(width, height);
+  Image = {.width = width, .height = height, .format = format, .rowSize = PackedRowSize(width, StorageBits(format))};
+  // All ones are white in every format, under the grey ramp too.
+  Image.pixels.assign(Stride(Image.rowSize) * height, 0xFF);
+}
+
+void TBitmap::SetSize(int width, int height) {
+  if (width == Width() && height == Height()) return;
+  TBitmap resized(width, height, PixelFormat());
+  resized.Image.palette = Image.palette;
+  resized.Image.transparentColor = Image.transparentColor;
+  if (Image.palette && HasPalette(PixelFormat())) TCanvas(resized).Fill(clWhite);
+  CopyCorner(*this, resized);
+  Image = std::move(resized.Image);
+}
+
+void TBitmap::SetPixelFormat(TPixelFormat format) {
+  if (format == PixelFormat()) return;
+  TBitmap converted(Width(), Height(), format);
+  converted.Image.transparentColor = Image.transparentColor;
+  if (Empty()) converted.Image.palette = Image.palette;
+  else if (HasPalette(PixelFormat()) && HasPalette(format) && format > PixelFormat()) CopyIndices(*this, converted);
+  else CopyColors(*this, converted);
+  Image = std::move(converted.Image);
+}
+
+TPalette TBitmap::Palette() const {
+  if (Image.palette) return *Image.palette;
+  return HasPalette(PixelFormat()) ? GrayRamp(StorageBits(PixelFormat())) : TPalette{};
+}
+
+std::size_t TBitmap::RowOffset(int y) const {
+  if (y < 0 || y >= Height()) throw EInvalidGraphic("Scan line index out of range");
+  return Stride(Image.rowSize) * y;
+}
+
+void TBitmap::LoadFromStream(TStream& stream) { Image = ReadBitmapFile(stream).Image; }
+
+void TBitmap::SaveToStream(TStream& /*stream*/) { throw EInvalidGraphic("Saving is not supported for this format"); }
+
+void TBitmap::Draw(TCanvas& canvas, int x, int y) const { canvas.Copy(x, y, *this); }
+
+TBitmap TBitmap::Flatten() && {
+  if (Transparent()) return std::move(*this).TGraphic::Flatten();
+  SetPixelFormat(pf32bit);
+  TBitmap flat;
+  std::swap(flat.Image, Image);
+  return flat;
+}
+
+}  // namespace tovrin

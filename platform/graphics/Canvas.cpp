@@ -1,0 +1,61 @@
+#include "platform/graphics/Canvas.h"
+
+#include "platform/graphics/Pixels.h"
+
+namespace tovrin {
+namespace {
+
+// Calls combine(source pixels, target pixels) for each row that `source`, placed at (x, y), shares with `target`.
+template <class Combine>
+void CombineRows(const TBitmap& source, TBitmap& target, std::int64_t x, std::int64_t y, Combine combine) {
+  const auto clip = [](std::int64_t place, int size) {
+    return static_cast<int>(std::clamp<std::int64_t>(place, 0, size));
+  };
+  const int left = clip(x, target.Width());
+  const std::size_t count = clip(x + source.Width(), target.Width()) - left;
+  if (count == 0) return;
+
+  const TRowWidener widener(source.PixelFormat(), source.Palette());
+  const auto hidden = static_cast<std::size_t>(left - x);
+  TByteArray wide(4 * (hidden + count));
+  for (int row = clip(y, target.Height()); row < clip(y + source.Height(), target.Height()); ++row) {
+    widener.Widen(source.ScanLine(static_cast<int>(row - y)), wide);
+    combine(ByteView(wide).subspan(4 * hidden), target.ScanLine(row).subspan(std::size_t{4} * left, 4 * count));
+  }
+}
+
+void BlendRow(ByteView source, ByteSpan target) {
+  for (std::size_t i = 0; i < source.size(); i += 4) {
+    const int opacity = source[i + 3];
+    for (std::size_t c = i; c < i + 3; ++c)
+      target[c] = static_cast<std::uint8_t>((source[c] * opacity + target[c] * (255 - opacity) + 127) / 255);
+  }
+}
+
+}  // namespace
+
+void TCanvas::Fill(TColor color) {
+  if (bitmap_.Empty()) return;
+  const std::uint32_t value = EncodeColor(color, bitmap_.PixelFormat(), bitmap_.Palette());
+  const ByteSpan first = bitmap_.ScanLine(0);
+  for (int x = 0; x < bitmap_.Width(); ++x) StoreValue(first, x, bitmap_.PixelFormat(), value);
+  for (int y = 1; y < bitmap_.Height(); ++y) ByteWriter(bitmap_.ScanLine(y)).Copy(first);
+}
+
+void TCanvas::Draw(int x, int y, const TGraphic& graphic) {
+  if (bitmap_.PixelFormat() != pf32bit) throw EInvalidGraphic(TBitmap::InvalidPixelFormat);
+  if (!bitmap_.Empty() && !graphic.Empty()) graphic.Draw(*this, x, y);
+}
+
+void TCanvas::Copy(int x, int y, const TBitmap& source) {
+  const TColor key = source.TransparentColor();
+  CombineRows(source, bitmap_, x, y, [&](ByteView from, ByteSpan to) {
+    if (!source.Transparent()) return ByteWriter(to).Copy(from);
+    for (std::size_t i = 0; i < from.size() / 4; ++i)
+      if (const TPixel32 pixel = LoadPixel(from, i); ToColor(pixel) != key) StorePixel(to, i, pixel);
+  });
+}
+
+void TCanvas::Blend(int x, int y, const TBitmap& source) { CombineRows(source, bitmap_, x, y, BlendRow); }
+
+}  // namespace tovrin

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/graphics/Bitmap.h"
+
+namespace tovrin {
+
+// The largest, deepest picture of an icon file, which draws through its mask or its alpha.
+class TIcon final : public TGraphic {
+ public:
+  int Width() const override { return Image.Width(); }
+  int Height() const override { return Image.Height(); }
+
+  void LoadFromStream(TStream& stream) override;
+  void Draw(TCanvas& canvas, int x, int y) const override;
+
+ private:
+  TBitmap Image;  // 32 bits a pixel, the fourth byte being opacity
+};
+
+}  // namespace tovrin

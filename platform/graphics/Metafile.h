@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/graphics/Bitmap.h"
+
+namespace tovrin {
+
+// A list of GDI calls, and the size at which it is meant to be seen.
+struct TMetafileImage {
+  bool Enhanced = false;
+  TByteArray Records;  // from the metafile's own header on
+  TRect Window;        // the logical area that a plain metafile draws in
+  int Width = 0, Height = 0;
+};
+
+// Plays the records over a 32-bit bitmap. Each system has its own source file: without GDI it raises EInvalidGraphic.
+void PlayMetafileImage(const TMetafileImage& image, TBitmap& target, int x, int y);
+
+// A Windows metafile, placeable or not, or an enhanced metafile.
+class TMetafile final : public TGraphic {
+ public:
+  static constexpr const char* InvalidMetafile = "Metafile is not valid";
+
+  int Width() const override { return Image.Width; }
+  int Height() const override { return Image.Height; }
+
+  void LoadFromStream(TStream& stream) override;
+  void Draw(TCanvas& canvas, int x, int y) const override;
+
+ private:
+  TMetafileImage Image;
+};
+
+}  // namespace tovrin
