@@ -28,5 +28,6 @@ if(TOVRIN_SANITIZE)
 endif()
 
 if(TOVRIN_FUZZ)
+  add_compile_definitions(TOVRIN_MAX_PIXELS_LOG2=19)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

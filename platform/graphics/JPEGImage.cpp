@@ -12,7 +12,7 @@ class StreamDecompressor : public TJPEGDecompressor {
  public:
   explicit StreamDecompressor(TStream& stream) : TJPEGDecompressor(this), Stream(stream) {
     DecompressInfo.src = &Source;
-    ErrorManager.emit_message = RefuseDamage;
+    ErrorManager.emit_message = RefuseShortScan;
   }
 
   bool RanDry = false;
@@ -40,15 +40,12 @@ class StreamDecompressor : public TJPEGDecompressor {
     JPEGSkipInputData(info, count);
   }
 
-  // After these warnings libjpeg would make up the rest of the picture.
-  static void RefuseDamage(j_common_ptr info, int /*level*/) {
-    switch (info->err->msg_code) {
-      case JWRN_HIT_MARKER:
-      case JWRN_HUFF_BAD_CODE:
-      case JWRN_ARITH_BAD_CODE:
-      case JWRN_MUST_RESYNC: JPEGErrorExit(info);
-      default: break;
-    }
+  // Past a damaged stretch libjpeg finds its way again at a restart marker. Any other marker that comes too early ends
+  // the scan's data, and libjpeg would make up the rest of the picture.
+  static void RefuseShortScan(j_common_ptr info, int /*level*/) {
+    const int warning = info->err->msg_code;
+    const bool atRestart = (OwnerOf<StreamDecompressor>(info).DecompressInfo.unread_marker & ~7) == JPEG_RST0;
+    if ((warning == JWRN_HIT_MARKER || warning == JWRN_MUST_RESYNC) && !atRestart) JPEGErrorExit(info);
   }
 
   TStream& Stream;

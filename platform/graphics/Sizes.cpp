@@ -3,11 +3,6 @@
 #include "platform/graphics/Exceptions.h"
 
 namespace tovrin {
-namespace {
-
-constexpr const char* InvalidSize = "Invalid image size";
-
-}  // namespace
 
 void CheckPictureSize(std::int64_t width, std::int64_t height) {
   if (width < 0 || height < 0 || width > MaxSide || height > MaxSide || width * height > MaxPixels)

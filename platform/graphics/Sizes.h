@@ -18,6 +18,8 @@ inline constexpr std::int64_t MaxPixels = std::int64_t{1} << TOVRIN_MAX_PIXELS_L
 // The largest block of memory: just under eight bytes a pixel, which keeps every size inside an int.
 inline constexpr std::uint64_t MaxBlockSize = 8 * MaxPixels - 1;
 
+inline constexpr const char* InvalidSize = "Invalid image size";
+
 // Raises EInvalidGraphic for a negative side, a side above MaxSide or more than MaxPixels pixels.
 void CheckPictureSize(std::int64_t width, std::int64_t height);
 

@@ -61,25 +61,19 @@ std::size_t TMemoryStream::WriteAt(std::int64_t offset, ByteView bytes) {
   return bytes.size();
 }
 
-ByteView TFileStream::BufferedFrom(std::int64_t offset) const {
-  if (offset < WindowOffset || offset >= WindowOffset + std::ssize(Window)) return {};
-  return ByteView(Window).subspan(static_cast<std::size_t>(offset - WindowOffset));
-}
-
 std::size_t TFileStream::ReadAt(std::int64_t offset, ByteSpan buffer) {
+  if (buffer.size() >= LargestWindow / 2) return File.ReadAt(offset, buffer);
+
+  const std::int64_t windowEnd = WindowOffset + std::ssize(Window);
+  if (offset < WindowOffset || offset + std::ssize(buffer) > windowEnd) {
+    const bool straightOn = offset >= WindowOffset && offset <= windowEnd;
+    const std::size_t size = straightOn ? 2 * std::max(Window.size(), buffer.size()) : buffer.size();
+    Window.resize(std::clamp(size, SmallestWindow, LargestWindow));
+    Window.resize(File.ReadAt(offset, Window));
+    WindowOffset = offset;
+  }
   ByteWriter out(buffer);
-  out.Copy(BufferedFrom(offset));
-  const std::size_t buffered = out.Written();
-  if (out.Full()) return buffered;
-
-  offset += static_cast<std::int64_t>(buffered);
-  if (out.Room() >= LargestWindow) return buffered + File.ReadAt(offset, buffer.subspan(buffered));
-
-  const bool straightOn = offset == WindowOffset + std::ssize(Window);
-  Window.resize(std::clamp(std::max(out.Room(), straightOn ? 2 * Window.size() : 0), SmallestWindow, LargestWindow));
-  Window.resize(File.ReadAt(offset, Window));
-  WindowOffset = offset;
-  out.Copy(Window);
+  out.Copy(ByteView(Window).subspan(static_cast<std::size_t>(offset - WindowOffset)));
   return out.Written();
 }
 

@@ -85,7 +85,6 @@ class TFileStream final : public TStream {
 
  private:
   std::size_t ReadAt(std::int64_t offset, ByteSpan buffer) override;
-  ByteView BufferedFrom(std::int64_t offset) const;
 
   TSystemFile File;
   TByteArray Window;
