@@ -12,8 +12,9 @@ namespace {
 // For slivers too thin to interpolate. Like the bilinear shrink, it leaves the fourth bytes alone.
 void StretchNearest(const TBitmap& source, TBitmap& target) {
   const auto nearest = [](int i, int from, int to) { return static_cast<int>((2LL * i + 1) * from / (2LL * to)); };
+  TWideRows rows(source);
   for (int y = 0; y < target.Height(); ++y) {
-    const ByteView row = source.ScanLine(nearest(y, source.Height(), target.Height()));
+    const ByteView row = rows[nearest(y, source.Height(), target.Height())];
     for (int x = 0; x < target.Width(); ++x)
       StorePixel(target.ScanLine(y), x, LoadPixel(row, nearest(x, source.Width(), target.Width())) | Opaque);
   }
@@ -36,6 +37,7 @@ TBitmap MakeFrame(TGraphic&& graphic) {
 
   TBitmap picture = std::move(graphic).Flatten();
   if (scale > 1) return Shrink(picture, width, height);
+  picture.SetPixelFormat(pf32bit);
   return picture;
 }
 

@@ -2,6 +2,8 @@
 // so the last sample lies short of the last row and column and every sample has its four neighbours.
 #include "filter/StretchBilinear.h"
 
+#include "platform/graphics/Pixels.h"
+
 namespace tovrin {
 namespace {
 
@@ -32,7 +34,8 @@ void StretchBilinear(const TBitmap& src, TBitmap& dst, int srcX, int srcY, int s
   if (dstW < SmallestStretchedSide || dstH < SmallestStretchedSide) return;
   const unsigned xStep = (srcW - 1) * One / dstW;
   const unsigned yStep = (srcH - 1) * One / dstH;
-  const auto sourceRow = [&](int y) { return &src.ScanLine(srcY + y)[std::size_t{4} * srcX]; };
+  TWideRows rows(src);
+  const auto sourceRow = [&](int y) { return &rows[srcY + y][std::size_t{4} * srcX]; };
 
   unsigned position = 0;
   for (int y = 0; y < dstH; ++y, position += yStep) {

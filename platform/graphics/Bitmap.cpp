@@ -8,6 +8,10 @@
 namespace tovrin {
 namespace {
 
+// The first touch of a page of memory costs more than decoding its pixels, while a page that is only reserved costs
+// next to nothing. So a bitmap of the size of a screen reserves the room to become a 32-bit one where it lies.
+constexpr std::size_t MostBytesReserved = 16 << 20;
+
 std::size_t Stride(std::size_t rowSize) { return (rowSize + 3) & ~std::size_t{3}; }
 
 // Copies the pixels that two bitmaps of one format share.
@@ -34,19 +38,13 @@ void CopyIndices(const TBitmap& source, TBitmap& target) {
 }
 
 void CopyColors(const TBitmap& source, TBitmap& target) {
-  const TRowWidener widener(source.PixelFormat(), source.Palette());
+  TWideRows rows(source);
   const TPixelFormat format = target.PixelFormat();
   const TPalette palette = target.Palette();
-  TByteArray wide(std::size_t{4} * source.Width());
   for (int y = 0; y < source.Height(); ++y) {
-    const ByteSpan row = target.ScanLine(y);
-    if (StorageBits(format) == 32) {
-      widener.Widen(source.ScanLine(y), row);
-      continue;
-    }
-    widener.Widen(source.ScanLine(y), wide);
+    const ByteView row = rows[y];
     for (int x = 0; x < source.Width(); ++x)
-      StoreValue(row, x, format, EncodeColor(ToColor(LoadPixel(wide, x)), format, palette));
+      StoreValue(target.ScanLine(y), x, format, EncodeColor(ToColor(LoadPixel(row, x)), format, palette));
   }
 }
 
@@ -56,6 +54,8 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format) {
   if (format >= pfCustom) throw EInvalidGraphic(InvalidPixelFormat);
   CheckPictureSize(width, height);
   Image = {.width = width, .height = height, .format = format, .rowSize = PackedRowSize(width, StorageBits(format))};
+  if (const std::size_t wideSize = std::size_t{4} * width * height; wideSize <= MostBytesReserved)
+    Image.pixels.reserve(wideSize);
   // All ones are white in every format, under the grey ramp too.
   Image.pixels.assign(Stride(Image.rowSize) * height, 0xFF);
 }
@@ -72,12 +72,25 @@ void TBitmap::SetSize(int width, int height) {
 
 void TBitmap::SetPixelFormat(TPixelFormat format) {
   if (format == PixelFormat()) return;
+  if (format == pf32bit || format == pfDevice) return Widen(format);
   TBitmap converted(Width(), Height(), format);
   converted.Image.transparentColor = Image.transparentColor;
   if (Empty()) converted.Image.palette = Image.palette;
   else if (HasPalette(PixelFormat()) && HasPalette(format) && format > PixelFormat()) CopyIndices(*this, converted);
   else CopyColors(*this, converted);
   Image = std::move(converted.Image);
+}
+
+// From the bottom up, a wide row covers only rows that have been read already.
+void TBitmap::Widen(TPixelFormat format) {
+  const std::size_t rowSize = std::size_t{4} * Width();
+  if (StorageBits(PixelFormat()) != 32) {
+    TWideRows rows(*this);
+    Image.pixels.resize(rowSize * Height());
+    for (int y = Height() - 1; y >= 0; --y) ByteWriter(ByteSpan(Image.pixels).subspan(rowSize * y)).Copy(rows[y]);
+  }
+  Image.format = format;
+  Image.rowSize = rowSize;
 }
 
 TPalette TBitmap::Palette() const {
@@ -98,7 +111,6 @@ void TBitmap::Draw(TCanvas& canvas, int x, int y) const { canvas.Copy(x, y, *thi
 
 TBitmap TBitmap::Flatten() && {
   if (Transparent()) return std::move(*this).TGraphic::Flatten();
-  SetPixelFormat(pf32bit);
   TBitmap flat;
   std::swap(flat.Image, Image);
   return flat;

@@ -67,6 +67,7 @@ class TBitmap : public TGraphic {
   };
 
   std::size_t RowOffset(int y) const;
+  void Widen(TPixelFormat format);
 
   Raster Image;
 };

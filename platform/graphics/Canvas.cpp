@@ -15,13 +15,11 @@ void CombineRows(const TBitmap& source, TBitmap& target, std::int64_t x, std::in
   const std::size_t count = clip(x + source.Width(), target.Width()) - left;
   if (count == 0) return;
 
-  const TRowWidener widener(source.PixelFormat(), source.Palette());
+  TWideRows rows(source);
   const auto hidden = static_cast<std::size_t>(left - x);
-  TByteArray wide(4 * (hidden + count));
-  for (int row = clip(y, target.Height()); row < clip(y + source.Height(), target.Height()); ++row) {
-    widener.Widen(source.ScanLine(static_cast<int>(row - y)), wide);
-    combine(ByteView(wide).subspan(4 * hidden), target.ScanLine(row).subspan(std::size_t{4} * left, 4 * count));
-  }
+  for (int row = clip(y, target.Height()); row < clip(y + source.Height(), target.Height()); ++row)
+    combine(rows[static_cast<int>(row - y)].subspan(4 * hidden, 4 * count),
+            target.ScanLine(row).subspan(std::size_t{4} * left, 4 * count));
 }
 
 void BlendRow(ByteView source, ByteSpan target) {

@@ -44,8 +44,8 @@ class TGraphic {
   // Draws the picture at its natural size with its top left corner at (x, y).
   virtual void Draw(TCanvas& canvas, int x, int y) const = 0;
 
-  // The picture as it looks drawn on white, in a 32-bit bitmap. The graphic is spent afterwards, which lets it hand
-  // over its own pixels instead of copying them.
+  // The picture as it looks drawn on white, in a bitmap of any format. The graphic is spent afterwards, which lets it
+  // hand over its own pixels instead of copying them.
   virtual TBitmap Flatten() &&;
 
   void Progress(const TProgress& progress) const {

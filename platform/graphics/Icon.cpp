@@ -71,7 +71,9 @@ TBitmap ReadMaskedBitmap(TStream& stream) {
 TBitmap ReadPNG(TStream& stream) {
   const std::unique_ptr<TGraphic> png = TPicture::CreateGraphic("png");
   png->LoadFromStream(stream);
-  return std::move(*png).Flatten();
+  TBitmap image = std::move(*png).Flatten();
+  image.SetPixelFormat(pf32bit);
+  return image;
 }
 
 }  // namespace

@@ -57,21 +57,26 @@ std::uint32_t NearestIndex(TPaletteEntry color, const TPalette& palette, int ind
 
 }  // namespace
 
-TRowWidener::TRowWidener(TPixelFormat format, const TPalette& palette) : Format(format) {
+TWideRows::TWideRows(const TBitmap& bitmap) : Bitmap(bitmap) {
+  const TPalette palette = bitmap.Palette();
   for (int i = 0; i < TPalette::MaxCount; ++i) Colors[i] = ToPixel(palette.At(i).Color());
+  for (TByteArray& row : Rows) row.resize(std::size_t{4} * bitmap.Width());
 }
 
-void TRowWidener::Widen(ByteView source, ByteSpan target) const {
-  const std::size_t count = target.size() / 4;
-  switch (Format) {
-    case pf1bit: return WidenIndices<1>(source.data(), target.data(), count, Colors);
-    case pf4bit: return WidenIndices<4>(source.data(), target.data(), count, Colors);
-    case pf8bit: return WidenIndices<8>(source.data(), target.data(), count, Colors);
-    case pf15bit: return WidenWords<5>(source.data(), target.data(), count);
-    case pf16bit: return WidenWords<6>(source.data(), target.data(), count);
-    case pf24bit: return WidenTriples(source.data(), target.data(), count);
-    default: return ByteWriter(target).Copy(source);
+ByteView TWideRows::operator[](int y) {
+  const ByteView source = Bitmap.ScanLine(y);
+  TByteArray& row = Rows[y % 2];
+  const std::size_t count = Bitmap.Width();
+  switch (Bitmap.PixelFormat()) {
+    case pf1bit: WidenIndices<1>(source.data(), row.data(), count, Colors); break;
+    case pf4bit: WidenIndices<4>(source.data(), row.data(), count, Colors); break;
+    case pf8bit: WidenIndices<8>(source.data(), row.data(), count, Colors); break;
+    case pf15bit: WidenWords<5>(source.data(), row.data(), count); break;
+    case pf16bit: WidenWords<6>(source.data(), row.data(), count); break;
+    case pf24bit: WidenTriples(source.data(), row.data(), count); break;
+    default: return source;
   }
+  return row;
 }
 
 std::uint32_t EncodeColor(TColor color, TPixelFormat format, const TPalette& palette) {

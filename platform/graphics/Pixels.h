@@ -4,8 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/graphics/Bytes.h"
-#include "platform/graphics/Palette.h"
+#include "platform/graphics/Bitmap.h"
 
 namespace tovrin {
 
@@ -31,17 +30,18 @@ inline void StoreField(std::uint8_t* row, std::size_t x, unsigned bits, unsigned
   byte = static_cast<std::uint8_t>((byte & ~(((1U << bits) - 1) << shift)) | value << shift);
 }
 
-// Turns rows of one format into 32-bit pixels. The fourth byte is the source's where it has one, else 255.
-class TRowWidener {
+// Reads a bitmap's rows as 32-bit pixels. The fourth byte is the bitmap's where it has one, else 255.
+class TWideRows {
  public:
-  TRowWidener(TPixelFormat format, const TPalette& palette);
+  explicit TWideRows(const TBitmap& bitmap);
 
-  // Fills `target` from the first pixels of `source`.
-  void Widen(ByteView source, ByteSpan target) const;
+  // The views of an odd and an even row are valid at the same time.
+  ByteView operator[](int y);
 
  private:
-  TPixelFormat Format;
+  const TBitmap& Bitmap;
   std::array<TPixel32, TPalette::MaxCount> Colors{};
+  std::array<TByteArray, 2> Rows;
 };
 
 // What a pixel of a format holds to show a colour, or the palette's nearest to it.

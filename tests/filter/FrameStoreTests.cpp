@@ -1,5 +1,7 @@
 #include "filter/FrameStore.h"
 
+#include <random>
+
 #include "filter/StretchBilinear.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Pixels.h"
@@ -26,6 +28,22 @@ TEST(MakeFrame, ShrinksTheLongerSideTo2000AndRoundsTheOtherToEven) {
   }
   EXPECT_THROW(MakeFrame(TBitmap(6000, 1, pf1bit)), EInvalidGraphic);
   EXPECT_THROW(MakeFrame(TBitmap(0, 5, pf1bit)), EInvalidGraphic);
+}
+
+TEST(MakeFrame, EveryPixelFormatGivesTheFrameOfItsDrawing) {
+  std::minstd_rand random(1);
+  for (const TPixelFormat format : {pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit})
+    for (const auto& [width, height] : {std::pair(1, 9), {37, 9}, {2503, 9}, {2503, 2}}) {
+      TBitmap bitmap(width, height, format), drawing(width, height, pf32bit);
+      for (int y = 0; y < height; ++y)
+        for (std::uint8_t& byte : bitmap.ScanLine(y)) byte = static_cast<std::uint8_t>(random() >> 8);
+      TCanvas(drawing).Draw(0, 0, bitmap);
+
+      const TBitmap frame = MakeFrame(std::move(bitmap));
+      EXPECT_TRUE(Shown(frame) == Shown(MakeFrame(std::move(drawing))))
+          << "format " << int{format} << ", width " << width;
+      EXPECT_EQ(frame.ScanLine(0).back(), 255);
+    }
 }
 
 TEST(MakeFrame, ASliverShowsThePicture) {

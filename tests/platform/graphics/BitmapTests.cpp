@@ -54,7 +54,6 @@ TEST(Bitmap, EveryFormatShowsItsColoursAndKeepsThemInAWiderOne) {
 
 TEST(Bitmap, FlatteningCarriesTheFourthByteAndBlendsNothing) {
   EXPECT_THAT(RowOf(1, pf32bit, {1, 2, 3, 4}).Flatten().ScanLine(0), ElementsAre(1, 2, 3, 4));
-  EXPECT_THAT(RowOf(1, pf24bit, {1, 2, 3}).Flatten().ScanLine(0), ElementsAre(1, 2, 3, 255));
 
   TBitmap keyed = RowOf(2, pf24bit, {1, 2, 3, 3, 2, 1});
   keyed.SetTransparentColor(Rgb(3, 2, 1));
