@@ -93,7 +93,8 @@ std::uint32_t TTIFFDirectory::GetValue(TIFFTag tag, std::uint32_t whenAbsent) co
   const TIFDEntry* const entry = FindTag(tag);
   if (entry == nullptr) return whenAbsent;
   if (entry->ValueCount != 1) return entry->ValueOrOffset;
-  return IsWhole(entry->DataType) ? entry->ValueOrOffset & 0xFFFFFFFF >> (32 - 8 * ValueSize(*entry)) : whenAbsent;
+  const std::uint64_t range = std::uint64_t{1} << 8 * std::min(ValueSize(*entry), 4U);
+  return IsWhole(entry->DataType) ? static_cast<std::uint32_t>(entry->ValueOrOffset % range) : whenAbsent;
 }
 
 std::uint32_t TTIFFDirectory::GetValueAndCount(TIFFTag tag, std::uint32_t& count, std::uint32_t whenAbsent) const {

@@ -1,4 +1,4 @@
-// Both kinds are a header and a chain of records, each of which states its size. Here the chain is checked and the
+// Both kinds are a header and a chain of records, each of which states its size. Here the chain is vetted and the
 // picture's size worked out; GDI does the drawing.
 #include "platform/graphics/Metafile.h"
 
@@ -16,6 +16,7 @@ constexpr std::uint32_t EnhancedHeaderRecord = 1;
 constexpr std::uint32_t EnhancedEndRecord = 14;
 constexpr std::size_t EnhancedHeaderSize = 88;
 constexpr std::size_t PlainHeaderSize = 18;
+constexpr std::size_t PaddingSize = 512;  // more than any record of fixed size
 constexpr int PixelsPerInch = 96;
 
 // A plain metafile without the placeable header has no size but its window's, in units that may be of any fineness.
@@ -23,8 +24,6 @@ constexpr TRect DefaultWindow{0, 0, 640, 480};
 constexpr int LongestUnplacedSide = 2000;
 
 enum PlainRecord : std::uint16_t { EndRecord = 0, SetWindowOrigin = 0x020B, SetWindowExtent = 0x020C };
-
-[[noreturn]] void RaiseInvalidMetafile() { throw EInvalidGraphic(TMetafile::InvalidMetafile); }
 
 // |to - from| x numerator / denominator, to the nearest pixel.
 std::int64_t ScaledExtent(std::int64_t from, std::int64_t to, std::int64_t numerator, std::int64_t denominator) {
@@ -38,20 +37,42 @@ void SetSize(TMetafileImage& image, std::int64_t width, std::int64_t height) {
   image.Height = static_cast<int>(height);
 }
 
-// The rest of a record of `size` bytes, of which the first `taken` have been read.
-ByteReader TakeRecord(ByteReader& records, std::uint64_t size, std::size_t taken) {
-  if (size < taken) RaiseInvalidMetafile();
-  if (size - taken > records.Left()) throw EReadError();
-  return ByteReader(records.Take(static_cast<std::size_t>(size - taken)));
+ByteView TakeRecord(ByteReader& records, std::uint64_t size, std::size_t leastSize) {
+  if (size < leastSize) RaiseInvalidMetafile();
+  if (size > records.Left()) throw EReadError();
+  return records.Take(static_cast<std::size_t>(size));
 }
 
-void CheckEnhancedRecords(ByteReader records) {
-  for (std::uint32_t type = 0; type != EnhancedEndRecord;) {
-    type = records.U32LE();
-    const std::uint32_t size = records.U32LE();
+void Keep(TMetafileImage& image, ByteView record, const std::optional<TRecordReach>& reach) {
+  if (!reach) return;
+  image.Records.insert(image.Records.end(), record.begin(), record.end());
+  image.Reaches.push_back(*reach);
+}
+
+// Pads the records, and has the header's field at `sizeAt` give their size in units of `unit` bytes.
+void Seal(TMetafileImage& image, std::size_t sizeAt, std::size_t unit) {
+  image.Records.resize(image.Records.size() + PaddingSize);
+  StoreUnaligned(&image.Records[sizeAt], static_cast<std::uint32_t>(image.Records.size() / unit));
+}
+
+// The header is cut down to its fixed fields, less the counts of what it would point to.
+void KeepEnhancedRecords(TMetafileImage& image, ByteReader records, unsigned objectCount) {
+  const auto take = [&](std::size_t leastSize) {
+    const std::uint64_t size = ByteReader(records).U64LE() >> 32;  // behind the type
     if (size % 4 != 0) RaiseInvalidMetafile();
-    TakeRecord(records, size, 8);
+    return TakeRecord(records, size, leastSize);
+  };
+  const ByteView header = take(EnhancedHeaderSize).first(EnhancedHeaderSize);
+  image.Records.assign(header.begin(), header.end());
+  StoreUnaligned(&image.Records[4], std::uint32_t{EnhancedHeaderSize});
+  std::fill_n(&image.Records[60], 12, 0);  // description and palette
+
+  for (std::uint32_t type = 0; type != EnhancedEndRecord;) {
+    const ByteView record = take(8);
+    type = ByteReader(record).U32LE();
+    Keep(image, record, VetEnhancedRecord(record, objectCount));
   }
+  Seal(image, 48, 1);
 }
 
 TMetafileImage ReadEnhanced(TStream& stream) {
@@ -62,7 +83,9 @@ TMetafileImage ReadEnhanced(TStream& stream) {
   if (bytes.U32LE() != EnhancedMagic) RaiseInvalidMetafile();
   bytes.Skip(4);  // version
   const std::uint32_t fileSize = bytes.U32LE();
-  bytes.Skip(20);                                                          // counts and description
+  bytes.Skip(4);  // record count
+  const std::uint16_t objectCount = bytes.U16LE();
+  bytes.Skip(14);                                                          // description and palette
   const std::array<std::int64_t, 2> pixels{bytes.S32LE(), bytes.S32LE()};  // of the device it was recorded for
   const std::array<std::int64_t, 2> millimetres{bytes.S32LE(), bytes.S32LE()};
 
@@ -70,41 +93,38 @@ TMetafileImage ReadEnhanced(TStream& stream) {
   SetSize(image, ScaledExtent(frame.Left, frame.Right, pixels[0], 100 * millimetres[0]),
           ScaledExtent(frame.Top, frame.Bottom, pixels[1], 100 * millimetres[1]));
   stream.Seek(-std::ssize(header));
-  image.Records = stream.ReadBytes(fileSize);
-  CheckEnhancedRecords(ByteReader(image.Records));
+  KeepEnhancedRecords(image, ByteReader(stream.ReadBytes(fileSize)), objectCount);
   return image;
 }
 
-// Checks the chain of records and answers the first window that they set.
-TRect WalkPlainRecords(ByteReader records) {
+// The picture's window is the first that the records set.
+void KeepPlainRecords(TMetafileImage& image, ByteReader records, unsigned objectCount) {
   std::optional<std::pair<int, int>> origin, extent;
-  records.Skip(PlainHeaderSize);
   while (true) {
-    const std::uint64_t words = records.U32LE();
-    const std::uint16_t function = records.U16LE();
-    ByteReader arguments = TakeRecord(records, 2 * words, 6);
+    const ByteView record = TakeRecord(records, std::uint64_t{2} * ByteReader(records).U32LE(), 6);
+    Keep(image, record, VetPlainRecord(record, objectCount));
+    ByteReader fields(record.subspan(4));
+    const std::uint16_t function = fields.U16LE();
     if (function == EndRecord) break;
     if (function != SetWindowOrigin && function != SetWindowExtent) continue;
-    const int y = arguments.S16LE();
-    const int x = arguments.S16LE();
+    const int y = fields.S16LE();
+    const int x = fields.S16LE();
     if (auto& point = function == SetWindowOrigin ? origin : extent; !point) point = {x, y};
   }
-  if (!extent) return DefaultWindow;
   const auto [left, top] = origin.value_or(std::pair(0, 0));
-  return {left, top, left + extent->first, top + extent->second};
+  image.Window = extent ? TRect{left, top, left + extent->first, top + extent->second} : DefaultWindow;
+  Seal(image, 6, 2);
 }
 
 TMetafileImage ReadPlain(TStream& stream) {
-  const auto header = stream.ReadArray<PlainHeaderSize>();
-  ByteReader bytes(header);
-  const std::uint16_t type = bytes.U16LE();
-  if ((type != 1 && type != 2) || bytes.U16LE() != PlainHeaderSize / 2) RaiseInvalidMetafile();
-
-  // Writers disagree about what the header's size counts, so it is set from the data.
-  stream.Seek(-std::ssize(header));
-  TMetafileImage image{.Records = stream.ReadBytes(stream.Remaining() & ~std::uint64_t{1})};
-  StoreUnaligned(&image.Records[6], static_cast<std::uint32_t>(image.Records.size() / 2));
-  image.Window = WalkPlainRecords(ByteReader(image.Records));
+  TMetafileImage image{.Records = stream.ReadBytes(PlainHeaderSize)};
+  ByteReader header(image.Records);
+  const std::uint16_t type = header.U16LE();
+  if ((type != 1 && type != 2) || header.U16LE() != PlainHeaderSize / 2) RaiseInvalidMetafile();
+  header.Skip(6);  // the version, and a size that writers disagree about
+  const std::uint16_t objectCount = header.U16LE();
+  image.Records[0] = 1;  // held in memory, not in a file
+  KeepPlainRecords(image, ByteReader(stream.ReadBytes(stream.Remaining())), objectCount);
   return image;
 }
 

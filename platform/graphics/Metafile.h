@@ -1,14 +1,16 @@
 #pragma once
 
 #include "platform/graphics/Bitmap.h"
+#include "platform/graphics/MetafileRecords.h"
 
 namespace tovrin {
 
 // A list of GDI calls, and the size at which it is meant to be seen.
 struct TMetafileImage {
   bool Enhanced = false;
-  TByteArray Records;  // from the metafile's own header on
-  TRect Window;        // the logical area that a plain metafile draws in
+  TByteArray Records;                 // the header, the records that have been vetted, and padding
+  std::vector<TRecordReach> Reaches;  // one for each record behind the header
+  TRect Window;                       // the logical area that a plain metafile draws in
   int Width = 0, Height = 0;
 };
 
@@ -18,8 +20,6 @@ void PlayMetafileImage(const TMetafileImage& image, TBitmap& target, int x, int 
 // A Windows metafile, placeable or not, or an enhanced metafile.
 class TMetafile final : public TGraphic {
  public:
-  static constexpr const char* InvalidMetafile = "Metafile is not valid";
-
   int Width() const override { return Image.Width; }
   int Height() const override { return Image.Height; }
 

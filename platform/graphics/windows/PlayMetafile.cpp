@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <bit>
+#include <cstdlib>
+
 #include "platform/graphics/Metafile.h"
 #include "platform/graphics/Pixels.h"
 
@@ -15,29 +18,82 @@ auto Own(Handle handle, Free free, const char* failure) {
 
 constexpr const char* OutOfResources = "Out of system resources";
 
-void PlayEnhanced(HDC device, const TMetafileImage& image, int x, int y) {
-  const auto metafile = Own(SetEnhMetaFileBits(static_cast<UINT>(image.Records.size()), image.Records.data()),
-                            &DeleteEnhMetaFile, TMetafile::InvalidMetafile);
-  const RECT area{x, y, x + image.Width, y + image.Height};
-  PlayEnhMetaFile(device, metafile.get(), &area);
+// Stops a metafile that would hold the host. GDI may work out a figure in full before it clips it, so one that lies
+// far outside the picture, or a vast pen or font, can take minutes.
+class Warden {
+ public:
+  explicit Warden(const TMetafileImage& image) : Image(image) {}
+
+  bool Stopped = false;
+
+  // Asked before each record behind the header.
+  bool Allows(HDC device) {
+    if (Next < Image.Reaches.size())
+      Stopped = GetTickCount() - Start > LongestMilliseconds || !IsModest(device, Image.Reaches[Next++]);
+    return !Stopped;
+  }
+
+ private:
+  static constexpr DWORD LongestMilliseconds = 5000;
+  static constexpr std::int64_t FarthestPixel = 1 << 17;
+
+  bool IsModest(HDC device, const TRecordReach& reach) const {
+    const TRect area = reach.Area.value_or(TRect{});
+    std::array<POINT, 6> points{{{0, 0},
+                                 {reach.Size, 0},
+                                 {area.Left, area.Top},
+                                 {area.Right, area.Top},
+                                 {area.Left, area.Bottom},
+                                 {area.Right, area.Bottom}}};
+    LPtoDP(device, points.data(), points.size());
+    const auto distance = [](POINT a, POINT b) {
+      return std::max(std::abs(std::int64_t{a.x} - b.x), std::abs(std::int64_t{a.y} - b.y));
+    };
+    const auto isNear = [&](POINT corner) { return distance(corner, {}) <= FarthestPixel; };
+    return distance(points[0], points[1]) <= 1024 + std::int64_t{4} * std::max(Image.Width, Image.Height) &&
+           (!reach.Area || std::all_of(points.begin() + 2, points.end(), isNear));
+  }
+
+  const TMetafileImage& Image;
+  std::size_t Next = 0;
+  DWORD Start = GetTickCount();
+};
+
+// Single records may fail, as those for printers do, and the picture still be right.
+int CALLBACK PlayEnhancedRecord(HDC device, HANDLETABLE* objects, const ENHMETARECORD* record, int count,
+                                LPARAM warden) {
+  if (record->iType != EMR_HEADER && !std::bit_cast<Warden*>(warden)->Allows(device)) return FALSE;
+  PlayEnhMetaFileRecord(device, objects, record, count);
+  return record->iType != EMR_EOF;
 }
 
-void PlayPlain(HDC device, const TMetafileImage& image, int x, int y) {
+int CALLBACK PlayPlainRecord(HDC device, HANDLETABLE* objects, METARECORD* record, int count, LPARAM warden) {
+  if (!std::bit_cast<Warden*>(warden)->Allows(device)) return FALSE;
+  PlayMetaFileRecord(device, objects, record, count);
+  return TRUE;
+}
+
+void PlayEnhanced(HDC device, const TMetafileImage& image, int x, int y, Warden& warden) {
+  const auto metafile = Own(SetEnhMetaFileBits(static_cast<UINT>(image.Records.size()), image.Records.data()),
+                            &DeleteEnhMetaFile, InvalidMetafile);
+  const RECT area{x, y, x + image.Width, y + image.Height};
+  EnumEnhMetaFile(device, metafile.get(), PlayEnhancedRecord, &warden, &area);
+}
+
+void PlayPlain(HDC device, const TMetafileImage& image, int x, int y, Warden& warden) {
   const auto metafile = Own(SetMetaFileBitsEx(static_cast<UINT>(image.Records.size()), image.Records.data()),
-                            &DeleteMetaFile, TMetafile::InvalidMetafile);
+                            &DeleteMetaFile, InvalidMetafile);
   const TRect& window = image.Window;
   SetMapMode(device, MM_ANISOTROPIC);
   SetWindowOrgEx(device, window.Left, window.Top, nullptr);
   SetWindowExtEx(device, window.Right - window.Left, window.Bottom - window.Top, nullptr);
   SetViewportOrgEx(device, x, y, nullptr);
   SetViewportExtEx(device, image.Width, image.Height, nullptr);
-  PlayMetaFile(device, metafile.get());
+  EnumMetaFile(device, metafile.get(), PlayPlainRecord, std::bit_cast<LPARAM>(&warden));
 }
 
 }  // namespace
 
-// GDI reports failure when a single record fails, as records for printers do, so its answer says little and is not
-// asked for.
 void PlayMetafileImage(const TMetafileImage& image, TBitmap& target, int x, int y) {
   const BITMAPINFO format{{sizeof(BITMAPINFOHEADER), target.Width(), -target.Height(), 1, 32, BI_RGB}};
   void* bits = nullptr;
@@ -51,7 +107,9 @@ void PlayMetafileImage(const TMetafileImage& image, TBitmap& target, int x, int 
   ByteWriter background(pixels);
   for (int row = 0; row < target.Height(); ++row) background.Copy(target.ScanLine(row));
 
-  (image.Enhanced ? PlayEnhanced : PlayPlain)(device.get(), image, x, y);
+  Warden warden(image);
+  (image.Enhanced ? PlayEnhanced : PlayPlain)(device.get(), image, x, y, warden);
+  if (warden.Stopped) RaiseInvalidMetafile();
   GdiFlush();
 
   // GDI clears the fourth byte of every pixel that it touches.

@@ -33,7 +33,59 @@ TEST(Metafile, RefusesBrokenChainsOfRecords) {
                         });
 }
 
+Bytes Longs(std::initializer_list<std::int64_t> values) {
+  Bytes bytes;
+  for (const std::int64_t value : values) Append(bytes, LE32(value));
+  return bytes;
+}
+
+Bytes EmfWith(int type, const Bytes& arguments) { return EmfFile(6, 4, Rects, EmfRecord(type, arguments)); }
+
+Bytes WmfWith(int function, const Bytes& arguments) {
+  const Bytes file = WmfFile(6, 4, Rects);
+  return Join(Resized(file, file.size() - 6), LE32(3 + arguments.size() / 2), LE16(function), arguments, LE32(3),
+              LE16(0));
+}
+
+// One green pixel, whatever the header claims.
+Bytes Bitmap(int width) { return Join(Longs({40, width, 1, 32 << 16 | 1}), Bytes(24), LE32(Green)); }
+
+// A bitmap stretched over the whole picture.
+Bytes Stretched(int width, int sourceHeight = 1) {
+  return Join(Bytes(16), Longs({0, 0, 0, 0, 1, sourceHeight, 80, 40, 120, 4, 0, 0xCC0020, 6, 4}), Bitmap(width));
+}
+
+// Most of these crash Wine's GDI.
+TEST(Metafile, RefusesRecordsThatPointOutsideThemselves) {
+  ExpectRefusals(
+      "wmf",
+      {
+          {"an object outside the table", EmfWith(37, LE32(0x7FFF)), Invalid},
+          {"deleting a stock object", EmfWith(40, LE32(0x80000001)), Invalid},
+          {"a brush that holds a pointer", EmfWith(39, Longs({1, 6, 0, 0x1234})), Invalid},
+          {"missing points", EmfWith(86, Join(Bytes(16), Longs({0x40000000, 0}))), Invalid},
+          {"polygons of more points than there are", EmfWith(91, Join(Bytes(16), Longs({1, 1, 900, 0}))), Invalid},
+          {"text elsewhere", EmfWith(84, Join(Bytes(36), Longs({1, 0x10000}), Bytes(24))), Invalid},
+          {"missing rectangles", EmfWith(75, Join(Longs({32, 1, 32, 1, 1000}), Bytes(20))), Invalid},
+          {"a missing vertex", EmfWith(118, Join(Bytes(16), Longs({1, 1, 0}), Bytes(16), Longs({0, 1}))), Invalid},
+          {"missing pixels", EmfWith(81, Stretched(9000)), Invalid},
+          {"a source of a billion rows", EmfWith(81, Stretched(1, 1 << 30)), Invalid},
+          {"for GDI+ only", EmfWith(70, Join(LE32(8), "EMF+", LE16(0x4001), LE16(0))), Invalid},
+          {"plain: an object outside the table", WmfWith(0x12D, LE16(900)), Invalid},
+          {"plain: missing points", WmfWith(0x538, Join(LE16(1), LE16(900))), Invalid},
+          {"plain: missing pixels", WmfWith(0xF43, Join(Bytes(22), Bitmap(9000))), Invalid},
+          {"plain: a missing band", WmfWith(0x6FF, Join(Bytes(10), LE16(1), Bytes(10))), Invalid},
+          {"plain: a negative border", WmfWith(0x429, Join(LE32(0), LE16(-9), LE16(1))), Invalid},
+      });
+}
+
 #ifdef _WIN32
+TEST(Metafile, RefusesFiguresThatWouldTakeMinutes) {
+  for (const Bytes& file : {EmfWith(42, Longs({0, 0, 9, 1 << 30})), EmfWith(38, Longs({1, 0, 1 << 24, 0, 0})),
+                            WmfWith(0x2FB, Resized(LE16(32767), 50))})
+    EXPECT_THAT([&] { Shown(*Load("wmf", file)); }, Raises<EInvalidGraphic>(Invalid));
+}
+
 TEST(Metafile, PlaysOnWhite) {
   const Picture picture{{Red, Red, White, White, White, White},
                         {Red, Red, White, White, White, White},
@@ -42,6 +94,8 @@ TEST(Metafile, PlaysOnWhite) {
   ExpectPictures("wmf", {
                             {"enhanced", EmfFile(6, 4, Rects), picture},
                             {"plain", WmfFile(6, 4, Rects), picture},
+                            {"an escape left out", WmfWith(0x626, Join(LE16(9), LE16(900))), picture},
+                            {"a bitmap", EmfWith(81, Stretched(1)), Picture(4, std::vector(6, Green))},
                             {"placeable, at half size",
                              Join(PlaceableHeader({0, 0, 6, 4}, 192), WmfFile(6, 4, Rects)),
                              {{Red, White, White}, {White, Blue, Blue}}},
