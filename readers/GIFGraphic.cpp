@@ -137,7 +137,7 @@ TByteArray TGIFGraphic::ReadIndices() {
   const TStage stage(*this, GraphicStrings::LoadingData);
   ReadColorTable(ReadImageDescriptor(*CurrentStream).flags);
   const std::uint8_t minimumCodeSize = CurrentStream->ReadU8();
-  if (minimumCodeSize > LargestMinimumCodeSize) RaiseInvalidGraphicFmt(GraphicStrings::CompressionError, {Name});
+  if (minimumCodeSize > LargestMinimumCodeSize) RaiseCorruptData(Name);
 
   SizeBitmap();
   TByteArray indices(static_cast<std::size_t>(Width()) * Height());

@@ -118,7 +118,7 @@ TPNGHeader TPNGGraphic::ReadHeader() {
 float TPNGGraphic::ReadGamma() { return static_cast<float>(ReadChunkFields(4).U32BE() / 100000.0); }
 
 void TPNGGraphic::ReadPalette(const TPNGHeader& header) {
-  if (ChunkLength % 3 != 0) RaiseInvalidGraphicFmt(GraphicStrings::InvalidPalette, {Name});
+  if (ChunkLength % 3 != 0) RaiseInvalidPalette(Name);
   ReadChunkData();
   if (header.ColorType != TPNGHeader::Indexed) return;
   BytesPerPixel = SetupColorManager(header.ColorType, header.BitDepth);

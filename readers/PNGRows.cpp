@@ -94,7 +94,7 @@ TColor TPNGGraphic::TransparencyColor() {
 
 void TPNGGraphic::PrepareBitmap(const TPNGHeader& header) {
   if (PixelFormat() == pfDevice) BytesPerPixel = SetupColorManager(header.ColorType, header.BitDepth);
-  if (HasPalette(PixelFormat()) && !ImagePalette) RaiseInvalidGraphicFmt(GraphicStrings::InvalidPalette, {Name});
+  if (HasPalette(PixelFormat()) && !ImagePalette) RaiseInvalidPalette(Name);
   SizeBitmap();
   if (ImagePalette) SetPalette(*ImagePalette);
   if (ImagePalette || FillColor != clWhite) TCanvas(*this).Fill(FillColor);
@@ -124,7 +124,7 @@ bool TPNGGraphic::ReadPass(const TPNGPass& pass) {
   for (int y = pass.firstRow; y < Height(); y += pass.rowStep) {
     if (!ReadRow(current)) return false;
     if (!UnfilterRow(current[0], ByteSpan(current).subspan(1), ByteView(previous).subspan(1), BytesPerPixel))
-      RaiseInvalidGraphicFmt(GraphicStrings::CompressionError, {Name});
+      RaiseCorruptData(Name);
     const std::uint8_t* const samples = &current[1];
     ColorManager.ConvertPixelRow(std::array{samples}, ScanLine(y).data(), Width(), pass.mask);
     if (pass.mask == AllPixels) ReportRow(&pass == &WholeImage ? y : y + pass.rowStep, Height());
@@ -147,7 +147,7 @@ bool TPNGGraphic::ReadRow(ByteSpan buffer) {
     const int result = Inflater->InflateResult();
     if (result == Z_STREAM_END && (!buffer.empty() || !InflateInput.empty()))
       RaiseInvalidGraphicFmt(GraphicStrings::ExtraCompressedData, {Name});
-    if (result != Z_OK && result != Z_STREAM_END) RaiseInvalidGraphicFmt(GraphicStrings::CompressionError, {Name});
+    if (result != Z_OK && result != Z_STREAM_END) RaiseCorruptData(Name);
   }
   return true;
 }

@@ -182,8 +182,7 @@ void TPSDGraphic::ReadPalette() {
   SeekTo(HeaderSize);
   const TByteArray data = CurrentStream->ReadBytes(CurrentStream->ReadU32BE());
   CurrentStream->SetPosition(position);
-  if (data.size() < 3) RaiseInvalidGraphicFmt(GraphicStrings::InvalidPalette, {Name});
-  SetPalette(PaletteOfPlanes(data, plPlanar8x3));
+  SetPalette(PaletteOfPlanes(data, plPlanar8x3, Name));
 }
 
 }  // namespace tovrin

@@ -151,7 +151,8 @@ void TPSPGraphic::ReadPalette() {
   SkipChunkLength();
   const std::uint32_t count = CurrentStream->ReadU32LE();
   const TByteArray colors = CurrentStream->ReadBytes(std::uint64_t{4} * count);
-  SetPalette(ColorManager.BuildColorPalette(std::array{colors.data()}, plPacked8x4, count, true));
+  if (count > 0) SetPalette(ColorManager.BuildColorPalette(std::array{colors.data()}, plPacked8x4, count, true));
+  else if (ImageProperties.ColorModel == cmIndexed) RaiseInvalidPalette(Name);
 }
 
 // False if the bank, which ends at `end`, holds no such layer.
@@ -179,19 +180,21 @@ bool TPSPGraphic::LoadFirstRasterLayer(std::int64_t end) {
   return false;
 }
 
-// Answers whether it is a raster layer.
+// Answers whether it is a raster layer. The rows of one that is not as wide as the image would come out sheared.
 bool TPSPGraphic::ReadLayerInformation() {
-  constexpr std::size_t InformationSize = 115;
   TStream& stream = *CurrentStream;
-  if (ImageProperties.Version == OldestVersion) {
-    stream.Seek(256);  // name
-    return stream.ReadArray<InformationSize>()[0] == 0;
-  }
-  const std::int64_t end = ReadChunkEnd(stream);
-  stream.Seek(stream.ReadU16LE());  // name
-  const std::uint8_t type = stream.ReadArray<InformationSize>()[0];
-  stream.SetPosition(end);
-  return type <= 1;
+  const bool old = ImageProperties.Version == OldestVersion;
+  const std::int64_t end = old ? 0 : ReadChunkEnd(stream);
+  stream.Seek(old ? 256 : stream.ReadU16LE());  // name
+  const auto information = stream.ReadArray<115>();
+  if (!old) stream.SetPosition(end);
+
+  ByteReader bytes(information);
+  if (bytes.U8() > (old ? 0 : 1)) return false;
+  bytes.Skip(16);  // its place on the canvas
+  const TRect stored{bytes.S32LE(), bytes.S32LE(), bytes.S32LE(), bytes.S32LE()};
+  if (stored != TRect{} && std::int64_t{stored.Right} - stored.Left != Width()) RaiseInvalidImage(Name);
+  return true;
 }
 
 int TPSPGraphic::ReadChannelCount() {

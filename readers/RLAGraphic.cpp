@@ -73,6 +73,7 @@ void TRLAGraphic::LoadFromStream(TStream& stream) {
   if (!BeginLoad(stream)) return;
   SetUpBitmap();
   const TCardinalArray offsets = ReadBigEndianLongs(stream, ImageProperties.Height);
+  RequireOffsets(offsets);
   SizeBitmap();
 
   TPlaneRows rows(ImageProperties.SamplesPerPixel, Width());
@@ -81,7 +82,11 @@ void TRLAGraphic::LoadFromStream(TStream& stream) {
   TransferRows([&](int i) {
     SeekTo(offsets[i]);
     for (int channel = 0; channel < rows.Count(); ++channel) {
-      stream.ReadBytes(packed, stream.ReadU16BE());
+      // No channel needs more than a packet for each sample.
+      const int length = stream.ReadU16BE();
+      stream.Require(length);
+      stream.ReadBytes(packed, std::min(length, 2 * Width()));
+      stream.Seek(length - std::ssize(packed));
       DecodeWhole(decoder, packed, rows[channel]);
     }
     ConvertRow(rows.Sources(), ImageProperties.RLABottomUp ? Height() - 1 - i : i);

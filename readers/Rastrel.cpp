@@ -47,6 +47,10 @@ void RaiseInvalidColorFormat(std::string_view format) {
   RaiseInvalidGraphicFmt(GraphicStrings::InvalidColorFormat, {format});
 }
 
+void RaiseInvalidPalette(std::string_view format) { RaiseInvalidGraphicFmt(GraphicStrings::InvalidPalette, {format}); }
+
+void RaiseCorruptData(std::string_view format) { RaiseInvalidGraphicFmt(GraphicStrings::CompressionError, {format}); }
+
 void RaiseUnsupportedCompression(std::string_view format) {
   RaiseInvalidGraphicFmt(GraphicStrings::UnsupportedFeature, {GraphicStrings::CompressionScheme, format});
 }
@@ -114,6 +118,11 @@ bool TRastrelGraphic::BeginLoad(TStream& stream, std::uint32_t imageIndex) {
   return recognised;
 }
 
+void TRastrelGraphic::RequireOffsets(const TCardinalArray& offsets) {
+  for (const std::uint32_t offset : offsets)
+    if (StartPosition + offset >= CurrentStream->Size()) throw EReadError();
+}
+
 void TRastrelGraphic::SetStoredLayout(TSampleLayout layout) {
   ImageProperties.ColorModel = layout.Model;
   ImageProperties.BitsPerSample = static_cast<std::uint8_t>(layout.Bits);
@@ -150,9 +159,10 @@ void TRastrelGraphic::CorrectGamma(float fileGamma) {
   ImageProperties.Attributes.Include(iaGammaPresent);
 }
 
-TPalette TRastrelGraphic::PaletteOfPlanes(ByteView block, TPaletteLayout layout) const {
+TPalette TRastrelGraphic::PaletteOfPlanes(ByteView block, TPaletteLayout layout, std::string_view format) const {
   const std::size_t componentSize = layout == plPlanar16x3 ? 2 : 1;
   const std::size_t count = block.size() / componentSize / 3;
+  if (count == 0) RaiseInvalidPalette(format);
   const auto plane = [&](std::size_t i) { return block.data() + i * count * componentSize; };
   return ColorManager.BuildColorPalette(std::array{plane(0), plane(1), plane(2)}, layout,
                                         static_cast<std::uint32_t>(count), false);

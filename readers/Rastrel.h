@@ -19,6 +19,8 @@ void UnregisterReaderFormats();
 // The refusals that most readers have, with the format's short name.
 [[noreturn]] void RaiseInvalidImage(std::string_view format);
 [[noreturn]] void RaiseInvalidColorFormat(std::string_view format);
+[[noreturn]] void RaiseInvalidPalette(std::string_view format);
+[[noreturn]] void RaiseCorruptData(std::string_view format);
 [[noreturn]] void RaiseUnsupportedCompression(std::string_view format);
 
 // Reverse the bytes of each 16- or 32-bit value.
@@ -85,6 +87,9 @@ class TRastrelGraphic : public TBitmap {
   // Forgets the last load and reads the properties of the image at the stream's position.
   bool BeginLoad(TStream& stream, std::uint32_t imageIndex = 0);
 
+  // Raises EReadError unless every one of these offsets lies inside the stream.
+  void RequireOffsets(const TCardinalArray& offsets);
+
   // Moves CurrentStream to an offset from the start of the image.
   void SeekTo(std::uint64_t offset) { CurrentStream->SetPosition(StartPosition + static_cast<std::int64_t>(offset)); }
 
@@ -102,7 +107,8 @@ class TRastrelGraphic : public TBitmap {
   void CorrectGamma(float fileGamma);
 
   // The palette of a block that holds all the reds, then the greens, then the blues, as bytes or as words.
-  TPalette PaletteOfPlanes(ByteView block, TPaletteLayout layout) const;
+  // A block without a whole colour is refused in the name of `format`.
+  TPalette PaletteOfPlanes(ByteView block, TPaletteLayout layout, std::string_view format) const;
 
   // Gives the bitmap the size in ImageProperties.
   void SizeBitmap() { SetSize(ImageProperties.Width, ImageProperties.Height); }

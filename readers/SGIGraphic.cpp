@@ -60,6 +60,7 @@ void TSGIGraphic::Prepare() {
     const int rowCount = ImageProperties.Height * ImageProperties.SamplesPerPixel;
     RowStarts = ReadBigEndianLongs(*CurrentStream, rowCount);
     RowSizes = ReadBigEndianLongs(*CurrentStream, rowCount);
+    RequireOffsets(RowStarts);
     Decoder.emplace(ImageProperties.BitsPerSample);
   } else {
     CurrentStream->Require(StoredSize());

@@ -12,9 +12,8 @@ constexpr std::uint32_t Interleaved = 1, Planar = 2;
 constexpr std::uint32_t HorizontalPredictor = 2;
 constexpr std::uint32_t TwoDimensionalFax = 1;  // a bit of T4Options
 
-// No coding turns a byte into more than the first, or needs more than the second for one.
+// No coding turns a byte into more than this.
 constexpr std::uint64_t BestCompression = 4096;
-constexpr std::uint64_t WorstCompression = 16;
 
 bool IsFax(TImageCompression compression) {
   return compression == icCCITT3 || compression == icCCITTHuffman || compression == icCCITTHuffmanWords;
@@ -82,8 +81,7 @@ class TTIFFGraphic::TStripReader {
     if (Decoder) StripByteCounts = tiff.Directory.GetCardinalValues(Stream, TIFFTag::StripByteCounts);
     Image.StripCount = static_cast<std::uint32_t>(StripOffsets.size());
     CountRows();
-    for (std::size_t plane = 0; plane < Buffers.size(); ++plane)
-      for (std::size_t strip = 0; strip < RowCounts.size(); ++strip) CheckStrip(plane, strip);
+    CheckStrips();
     if (Decoder) Decoder->BeginDecoding();
   }
 
@@ -114,9 +112,26 @@ class TTIFFGraphic::TStripReader {
   std::size_t IndexOf(std::size_t plane, std::size_t strip) const { return plane * RowCounts.size() + strip; }
   std::size_t UnpackedSize(std::size_t strip) const { return BlockSize({RowCounts[strip], Image.BytesPerLine}); }
 
-  void CheckStrip(std::size_t plane, std::size_t strip) {
-    Tiff.SeekTo(StripOffsets[IndexOf(plane, strip)]);
-    Stream.Require(UnpackedSize(strip) / (Decoder ? BestCompression : 1));
+  // Also cuts each byte count down to what the stream holds.
+  void CheckStrips() {
+    std::uint64_t packed = 0, unpacked = 0;
+    for (std::size_t index = 0; index < Buffers.size() * RowCounts.size(); ++index) {
+      const std::size_t size = UnpackedSize(index % RowCounts.size());
+      Tiff.SeekTo(StripOffsets[index]);
+      if (!Decoder) {
+        Stream.Require(size);
+        continue;
+      }
+      // The other decoders tell when their data has run out; libjpeg makes up the rest.
+      if (Image.Compression == icJPEG) Stream.Require(StripByteCounts[index]);
+      StripByteCounts[index] =
+          static_cast<std::uint32_t>(std::min<std::uint64_t>(StripByteCounts[index], Stream.Remaining()));
+      packed += StripByteCounts[index];
+      unpacked += size;
+    }
+    if (packed < unpacked / BestCompression) throw EReadError();
+    // Strips may share data, as blank ones do, but a file must not have itself read for each of a million strips.
+    if (packed > 2 * Stream.Size() + unpacked / 16) RaiseInvalidImage(Name);
   }
 
   void ReverseIfAsked(ByteSpan bytes) const {
@@ -144,17 +159,14 @@ class TTIFFGraphic::TStripReader {
 
   void Unpack(std::size_t index, TByteArray& rows) {
     rows.resize(UnpackedSize(Image.CurrentStrip));
-    // Without this bound, a file could have itself read whole for each of a million strips.
-    const std::uint64_t longest = WorstCompression * rows.size() + Stream.Size() / RowCounts.size() + 4096;
     Tiff.SeekTo(StripOffsets[index]);
-    Stream.ReadBytes(Packed, std::min({std::uint64_t{StripByteCounts[index]}, Stream.Remaining(), longest}));
+    Stream.ReadBytes(Packed, StripByteCounts[index]);
     ReverseIfAsked(Packed);
 
     if (Image.Compression == icLZW && IsOldStyleLZW(Packed)) RaiseUnsupportedCompression(Name);
     const std::size_t produced = Decoder->DecodeInto(Packed, rows);
     const auto* const inflater = dynamic_cast<const TLZ77Decoder*>(Decoder.get());
-    if (inflater != nullptr && inflater->InflateResult() == Z_DATA_ERROR)
-      RaiseInvalidGraphicFmt(GraphicStrings::CompressionError, {Name});
+    if (inflater != nullptr && inflater->InflateResult() == Z_DATA_ERROR) RaiseCorruptData(Name);
     if (produced < rows.size()) throw EReadError();
   }
 
@@ -214,7 +226,7 @@ void TTIFFGraphic::SetUpColors() {
     std::uint32_t count = 0;
     SeekTo(Directory.GetValueAndCount(TIFFTag::ColorMap, count, 0));
     const TByteArray colorMap = CurrentStream->ReadBytes(std::uint64_t{2} * count);
-    if (count > 0) SetPalette(PaletteOfPlanes(colorMap, plPlanar16x3));
+    if (count > 0) SetPalette(PaletteOfPlanes(colorMap, plPlanar16x3, Name));
   } else if (ColorManager.TargetModel() == cmGray) {
     SetPalette(ColorManager.BuildGrayPalette(ImageProperties.Attributes.Has(iaMinIsWhite)));
   } else if (ColorManager.SourceModel() == cmYCbCr) {

@@ -153,6 +153,8 @@ void TTargaGraphic::Prepare(const TTargaHeader& header) {
 void TTargaGraphic::ReadColorMap(const TTargaHeader& header) {
   const std::uint64_t entrySize = header.entryBits == 24 ? 3 : header.entryBits == 32 ? 4 : 2;
   const TByteArray map = CurrentStream->ReadBytes(entrySize * header.mapLength);
+  if (header.Is(TTargaHeader::Mapped) && (map.empty() || header.firstEntry >= TPalette::MaxCount))
+    RaiseInvalidPalette(Name);
   const TPaletteLayout layout = entrySize == 3 ? plPacked8x3 : plPacked8x4;
   const TPalette palette = entrySize == 2
                                ? Read555Palette(ByteReader(map))

@@ -74,9 +74,10 @@ void TJPEGImage::LoadFromStream(TStream& stream) {
   jpeg.ReadHeader(true);
 
   CheckPictureSize(info.image_width, info.image_height);
-  // Huffman coding spends at least a bit on each block.
+  // Huffman coding spends at least a bit on each block. Arithmetic coding could make any picture out of nothing.
+  if (info.arith_code) RaiseJPEGError(JERR_ARITH_NOTIMPL);
   const std::uint64_t blocks = std::uint64_t{info.image_width} * info.image_height / DCTSIZE2;
-  if (!info.arith_code && blocks / 8 > fileSize) throw EReadError();
+  if (blocks / 8 > fileSize) throw EReadError();
 
   const bool inks = info.out_color_space == JCS_CMYK;
   if (!inks) info.out_color_space = JCS_EXT_BGRA;
@@ -87,8 +88,8 @@ void TJPEGImage::LoadFromStream(TStream& stream) {
     if (!jpeg.ReadRow(ScanLine(y).data())) throw EReadError();
     if (inks) InksToColors(ScanLine(y), info.saw_Adobe_marker);
   }
-  // Only a single Huffman scan shows by itself that it is whole; any other file needs its closing marker.
-  if (jpeg.RanDry && (info.arith_code || jpeg.Call(jpeg_has_multiple_scans))) throw EReadError();
+  // Only a single scan shows by itself that it is whole; any other file needs its closing marker.
+  if (jpeg.RanDry && jpeg.Call(jpeg_has_multiple_scans)) throw EReadError();
 }
 
 }  // namespace tovrin

@@ -51,9 +51,7 @@ TJPEGDecompressor::TJPEGDecompressor(void* owner) : Client(owner) {
 
 TJPEGDecompressor::~TJPEGDecompressor() { jpeg_destroy_decompress(&DecompressInfo); }
 
-void TJPEGDecompressor::RaiseError() const {
-  throw EInvalidGraphic(Format("JPEG error #%d", {std::to_string(ErrorManager.msg_code)}));
-}
+void RaiseJPEGError(int code) { throw EInvalidGraphic(Format("JPEG error #%d", {std::to_string(code)})); }
 
 void JPEGErrorExit(j_common_ptr info) {
   std::longjmp(static_cast<TJPEGDecompressor*>(info->client_data)->ErrorReturn, 1);

@@ -13,6 +13,9 @@
 
 namespace tovrin {
 
+// Raises EInvalidGraphic with one of libjpeg's message codes.
+[[noreturn]] void RaiseJPEGError(int code);
+
 // Ends the running TJPEGDecompressor::Call with the error in the error manager's `msg_code`.
 [[noreturn]] void JPEGErrorExit(j_common_ptr info);
 
@@ -36,7 +39,7 @@ class TJPEGDecompressor {
   // Runs a libjpeg function on DecompressInfo, as in Call(jpeg_start_decompress).
   template <class Function, class... Arguments>
   auto Call(Function* function, Arguments... arguments) {
-    if (setjmp(ErrorReturn) != 0) RaiseError();
+    if (setjmp(ErrorReturn) != 0) RaiseJPEGError(ErrorManager.msg_code);
     return function(&DecompressInfo, arguments...);
   }
 
@@ -50,7 +53,6 @@ class TJPEGDecompressor {
 
  private:
   friend void JPEGErrorExit(j_common_ptr info);
-  [[noreturn]] void RaiseError() const;
 
   void* Client;
   jpeg_progress_mgr ScanLimiter{};

@@ -41,6 +41,8 @@ TEST(Targa, ShowsEveryTypeAndDepth) {
                             {"unknown type", Tga(32, 8, 1, 1, {0}), InvalidImage("TGA")},
                             {"16-bit grey", Tga(3, 16, 1, 1, {0, 0}), InvalidImage("TGA")},
                             {"16-bit indices", Tga(9, 16, 1, 1, {0, 0, 0}, 0, blueGreenRed), InvalidImage("TGA")},
+                            {"a map beyond the indices", Tga(1, 8, 1, 1, {0}, 0, {256, 3, 24, RedGreenBlue}),
+                             InvalidPalette("TGA")},
                             {"depth 12", Tga(2, 12, 1, 1, {0, 0}), SampleCountError},
                             {"short rows", Tga(2, 24, 1, 2, Bytes(5)), ReadError},
                             {"short packets", Tga(10, 24, 2, 1, {1, 1, 2, 3, 4}), ReadError},

@@ -35,16 +35,18 @@ TEST(JPEGImage, RefusesToMakeUpPixels) {
   for (int i = 0; i < 200; ++i)
     Append(scans, ByteView(progressive).subspan(lastScan, progressive.size() - 2 - lastScan));
 
-  ExpectRefusals("jpg", {
-                            {"not JPEG", DataFile("card.png"), JPEGError(JERR_NO_SOI)},
-                            {"cut inside the scan", Resized(file, file.size() - 20), JPEGError(JWRN_HIT_MARKER)},
-                            {"cut between scans", Resized(progressive, lastScan), ReadError},
-                            {"endless scans", Inserted(progressive, lastScan, scans), JPEGError(JERR_BAD_PROGRESSION)},
-                            {"more blocks than bits",
-                             Patched(file, Find(file, StartOfFrame) + 5, Join(BE16(9000), BE16(9000))), ReadError},
-                            {"too many pixels",
-                             Patched(file, Find(file, StartOfFrame) + 5, Join(BE16(60000), BE16(60000))), SizeError},
-                        });
+  ExpectRefusals(
+      "jpg",
+      {
+          {"not JPEG", DataFile("card.png"), JPEGError(JERR_NO_SOI)},
+          {"cut inside the scan", Resized(file, file.size() - 20), JPEGError(JWRN_HIT_MARKER)},
+          {"cut between scans", Resized(progressive, lastScan), ReadError},
+          {"endless scans", Inserted(progressive, lastScan, scans), JPEGError(JERR_BAD_PROGRESSION)},
+          {"arithmetic coding", Patched(file, Find(file, StartOfFrame) + 1, {0xC9}), JPEGError(JERR_ARITH_NOTIMPL)},
+          {"more blocks than bits", Patched(file, Find(file, StartOfFrame) + 5, Join(BE16(9000), BE16(9000))),
+           ReadError},
+          {"too many pixels", Patched(file, Find(file, StartOfFrame) + 5, Join(BE16(60000), BE16(60000))), SizeError},
+      });
 }
 
 }  // namespace
