@@ -8,10 +8,6 @@
 namespace tovrin {
 namespace {
 
-// The first touch of a page of memory costs more than decoding its pixels, while a page that is only reserved costs
-// next to nothing. So a bitmap of the size of a screen reserves the room to become a 32-bit one where it lies.
-constexpr std::size_t MostBytesReserved = 16 << 20;
-
 std::size_t Stride(std::size_t rowSize) { return (rowSize + 3) & ~std::size_t{3}; }
 
 // Copies the pixels that two bitmaps of one format share.
@@ -54,8 +50,9 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format) {
   if (format >= pfCustom) throw EInvalidGraphic(InvalidPixelFormat);
   CheckPictureSize(width, height);
   Image = {.width = width, .height = height, .format = format, .rowSize = PackedRowSize(width, StorageBits(format))};
-  if (const std::size_t wideSize = std::size_t{4} * width * height; wideSize <= MostBytesReserved)
-    Image.pixels.reserve(wideSize);
+  // The first touch of a page of memory costs more than decoding its pixels, while a page that is only reserved costs
+  // next to nothing. With this room, Widen needs no second block.
+  if (const std::size_t count = std::size_t{1} * width * height; count <= ScreenPixels) Image.pixels.reserve(4 * count);
   // All ones are white in every format, under the grey ramp too.
   Image.pixels.assign(Stride(Image.rowSize) * height, 0xFF);
 }

@@ -13,6 +13,9 @@ class TBitmap : public TGraphic {
  public:
   static constexpr const char* InvalidPixelFormat = "Invalid pixel format";
 
+  // A bitmap of up to this many pixels is likely to be shown as it is, and so to end up with 32 bits a pixel.
+  static constexpr std::size_t ScreenPixels = 4 << 20;
+
   TBitmap() = default;
   // A white bitmap.
   TBitmap(int width, int height, TPixelFormat format);

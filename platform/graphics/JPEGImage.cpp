@@ -80,9 +80,10 @@ void TJPEGImage::LoadFromStream(TStream& stream) {
   if (blocks / 8 > fileSize) throw EReadError();
 
   const bool inks = info.out_color_space == JCS_CMYK;
-  if (!inks) info.out_color_space = JCS_EXT_BGRA;
+  const bool compact = !inks && blocks * DCTSIZE2 > TBitmap::ScreenPixels;
+  if (!inks) info.out_color_space = compact ? JCS_EXT_BGR : JCS_EXT_BGRA;
   jpeg.Call(jpeg_start_decompress);
-  SetPixelFormat(pf32bit);
+  SetPixelFormat(compact ? pf24bit : pf32bit);
   SetSize(static_cast<int>(info.output_width), static_cast<int>(info.output_height));
   for (int y = 0; y < Height(); ++y) {
     if (!jpeg.ReadRow(ScanLine(y).data())) throw EReadError();

@@ -27,6 +27,13 @@ TEST(JPEGImage, ShowsWholePicturesWithOddWrappings) {
                  });
 }
 
+TEST(JPEGImage, ALargePictureKeepsItsColoursInFewerBits) {
+  const auto graphic = Load("jpg", DataFile("large/orange.jpg"));
+  const auto& bitmap = static_cast<const TBitmap&>(*graphic);
+  EXPECT_EQ(bitmap.PixelFormat(), pf24bit);
+  EXPECT_THAT(bitmap.ScanLine(bitmap.Height() - 1).last(3), testing::ElementsAre(0, 127, 255));
+}
+
 TEST(JPEGImage, RefusesToMakeUpPixels) {
   constexpr std::uint8_t StartOfFrame = 0xC0, StartOfScan = 0xDA;
   const Bytes file = DataFile("card.jpg"), progressive = DataFile("card-progressive.jpg");
