@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "colour/ExactArithmetic.h"
 #include "filter/StretchBilinear.h"
 #include "platform/graphics/Picture.h"
 #include "platform/graphics/Pixels.h"
@@ -41,10 +42,15 @@ TBitmap MakeFrame(TGraphic&& graphic) {
   return picture;
 }
 
+// The host may round otherwise, or have an absurd number in a file raise a floating-point exception.
 TBitmap LoadFrame(const std::filesystem::path& fileName) {
-  TPicture picture;
-  picture.LoadFromFile(fileName);
-  return MakeFrame(std::move(*picture.Graphic()));
+  TBitmap frame;
+  WithExactArithmetic([&] {
+    TPicture picture;
+    picture.LoadFromFile(fileName);
+    frame = MakeFrame(std::move(*picture.Graphic()));
+  });
+  return frame;
 }
 
 bool CopyFrame(const TBitmap& frame, ByteSpan buffer, std::int64_t stride, RowOrder order) {

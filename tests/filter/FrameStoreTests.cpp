@@ -1,5 +1,7 @@
 #include "filter/FrameStore.h"
 
+#include <xmmintrin.h>
+
 #include <random>
 
 #include "filter/StretchBilinear.h"
@@ -53,6 +55,18 @@ TEST(MakeFrame, ASliverShowsThePicture) {
                                                                             : Blue; })));
   ASSERT_EQ(shown.size(), 2U);
   EXPECT_THAT((std::array{shown[0][0], shown[1][999], shown[1][1000]}), testing::ElementsAre(Green, Red, Blue));
+}
+
+TEST(LoadFrame, TakesNoNoticeOfTheHostsFloatingPointMode) {
+  const Bytes header = Join(LE32(12), LE16(4000), LE16(1001), LE16(1), LE16(1));
+  const TemporaryFile file("wide.bmp", Resized(header, 18 + 500 * 1001));
+  const unsigned usual = _mm_getcsr(), upwardsAndTrapping = _MM_ROUND_UP;
+  _mm_setcsr(upwardsAndTrapping);
+  const int height = LoadFrame(file.Path).Height();
+  const unsigned afterwards = _mm_getcsr();
+  _mm_setcsr(usual);
+  EXPECT_EQ(height, 500);
+  EXPECT_EQ(afterwards, upwardsAndTrapping);
 }
 
 TEST(StretchBilinear, TruncatesItsFixedPointSums) {
