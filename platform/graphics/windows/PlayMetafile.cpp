@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <bit>
 #include <cstdlib>
 
 #include "platform/graphics/Metafile.h"
@@ -59,16 +58,19 @@ class Warden {
   DWORD Start = GetTickCount();
 };
 
+// NOLINTNEXTLINE(performance-no-int-to-ptr): that is how GDI hands it back
+Warden& WardenAt(LPARAM address) { return *reinterpret_cast<Warden*>(address); }
+
 // Single records may fail, as those for printers do, and the picture still be right.
 int CALLBACK PlayEnhancedRecord(HDC device, HANDLETABLE* objects, const ENHMETARECORD* record, int count,
                                 LPARAM warden) {
-  if (record->iType != EMR_HEADER && !std::bit_cast<Warden*>(warden)->Allows(device)) return FALSE;
+  if (record->iType != EMR_HEADER && !WardenAt(warden).Allows(device)) return FALSE;
   PlayEnhMetaFileRecord(device, objects, record, count);
   return record->iType != EMR_EOF;
 }
 
 int CALLBACK PlayPlainRecord(HDC device, HANDLETABLE* objects, METARECORD* record, int count, LPARAM warden) {
-  if (!std::bit_cast<Warden*>(warden)->Allows(device)) return FALSE;
+  if (!WardenAt(warden).Allows(device)) return FALSE;
   PlayMetaFileRecord(device, objects, record, count);
   return TRUE;
 }
@@ -89,7 +91,7 @@ void PlayPlain(HDC device, const TMetafileImage& image, int x, int y, Warden& wa
   SetWindowExtEx(device, window.Right - window.Left, window.Bottom - window.Top, nullptr);
   SetViewportOrgEx(device, x, y, nullptr);
   SetViewportExtEx(device, image.Width, image.Height, nullptr);
-  EnumMetaFile(device, metafile.get(), PlayPlainRecord, std::bit_cast<LPARAM>(&warden));
+  EnumMetaFile(device, metafile.get(), PlayPlainRecord, reinterpret_cast<LPARAM>(&warden));
 }
 
 }  // namespace
