@@ -128,6 +128,7 @@ class TRastrelGraphic : public TBitmap {
   template <class Transfer>
   void TransferRows(Transfer transfer, TStageEnding ending = EndsOnSuccess) {
     const TStage stage(*this, GraphicStrings::Transfering, ending);
+    if (Empty()) return;  // a million rows of no pixels cost a file nothing
     for (int i = 0; i < ImageProperties.Height; ++i) {
       transfer(i);
       ReportRow(i, ImageProperties.Height);

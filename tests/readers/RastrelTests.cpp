@@ -89,6 +89,7 @@ std::string ProgressOf(const std::string& extension, const Bytes& file) {
 TEST(Readers, ReportTheirStagesAndRows) {
   const std::vector<std::tuple<std::string, Bytes, std::string>> cases{
       {"cel", CelFile(1, 4, {}, Bytes(4)), "T(0!@0 25!@1 )"},
+      {"cel", CelFile(0, 65535, {}, {}), "T()"},
       {"tga", DataFile("card.tga"), "P()T(0!@0 3!@1 )"},
       {"tga", Resized(DataFile("card.tga"), 60), "P()T(0!@0 3!@1  failed"},
       {"tif", DataFile("card.tif"), "P()T(3!@0 6!@1 )"},
