@@ -49,6 +49,9 @@ enum TImageCompression : std::uint8_t {
   icPhotoCDHuffman,
 };
 
+// The values of PlanarConfiguration.
+inline constexpr std::uint32_t InterleavedSamples = 1, PlanarSamples = 2;
+
 // A reader fills the fields that its format has and leaves the rest 0.
 struct TImageProperties {
   std::uint32_t Version = 0;
@@ -68,8 +71,8 @@ struct TImageProperties {
 
   // TIFF
   std::uint32_t FirstIFD = 0;
-  std::uint32_t PlanarConfiguration = 0;  // 1 interleaved, 2 planar
-  std::uint32_t CurrentRow = 0;           // the first row of the strip being decoded
+  std::uint32_t PlanarConfiguration = 0;
+  std::uint32_t CurrentRow = 0;  // the first row of the strip being decoded
   std::uint32_t TileWidth = 0;
   std::uint32_t TileLength = 0;
   std::uint32_t BytesPerLine = 0;

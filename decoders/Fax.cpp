@@ -11,8 +11,6 @@
 namespace tovrin {
 namespace {
 
-constexpr std::uint32_t TwoDimensionalCoding = 1;  // in T4Options
-
 using CodeReader = BitReader<BitOrder::HighFirst>;
 
 // The sum of the codes up to one that is no make-up code; nothing if the data ends first.

@@ -8,6 +8,8 @@
 
 namespace tovrin {
 
+inline constexpr std::uint32_t TwoDimensionalCoding = 1;  // a bit of T4Options
+
 class TCCITTDecoder : public TBlockDecoder {
  public:
   // `codingOptions` is the value of TIFF's T4Options field.

@@ -9,8 +9,6 @@
 namespace tovrin {
 namespace {
 
-constexpr std::uint32_t Interleaved = 1;  // PlanarConfiguration
-
 std::uint32_t StripHeight(const TImageProperties& image) {
   const std::uint32_t rowsLeft = image.Height - image.CurrentRow;
   return image.RowsPerStrip.empty() ? rowsLeft : std::min(rowsLeft, image.RowsPerStrip.front());
@@ -19,7 +17,7 @@ std::uint32_t StripHeight(const TImageProperties& image) {
 // Only the first component of an interleaved strip may be sampled more finely than the others.
 bool SamplingFactorsMatch(const jpeg_decompress_struct& strip, const TImageProperties& image) {
   for (int i = 0; i < strip.num_components; ++i) {
-    const bool luma = i == 0 && image.PlanarConfiguration == Interleaved;
+    const bool luma = i == 0 && image.PlanarConfiguration == InterleavedSamples;
     const auto factor = [&](std::size_t axis) {
       return luma && axis < image.YCbCrSubSampling.size() ? image.YCbCrSubSampling[axis] : 1;
     };
@@ -31,7 +29,7 @@ bool SamplingFactorsMatch(const jpeg_decompress_struct& strip, const TImagePrope
 void CheckStripHeader(const jpeg_decompress_struct& strip, const TImageProperties& image) {
   if (std::cmp_not_equal(strip.image_width, image.Width) || strip.image_height != StripHeight(image))
     RaiseCompressionError(GraphicStrings::JPEGStripSize);
-  if (strip.num_components != (image.PlanarConfiguration == Interleaved ? image.SamplesPerPixel : 1))
+  if (strip.num_components != (image.PlanarConfiguration == InterleavedSamples ? image.SamplesPerPixel : 1))
     RaiseCompressionError(GraphicStrings::JPEGComponentCount);
   if (strip.data_precision != image.BitsPerSample) RaiseCompressionError(GraphicStrings::JPEGDataPrecision);
   if (!SamplingFactorsMatch(strip, image)) RaiseCompressionError(GraphicStrings::JPEGSamplingFactors);

@@ -8,9 +8,7 @@
 namespace tovrin {
 namespace {
 
-constexpr std::uint32_t Interleaved = 1, Planar = 2;
 constexpr std::uint32_t HorizontalPredictor = 2;
-constexpr std::uint32_t TwoDimensionalFax = 1;  // a bit of T4Options
 
 // No coding turns a byte into more than this.
 constexpr std::uint64_t BestCompression = 4096;
@@ -200,7 +198,7 @@ void TTIFFGraphic::LoadFromStream(TStream& stream) {
 }
 
 bool TTIFFGraphic::IsPlanar() const {
-  return ImageProperties.PlanarConfiguration == Planar && ImageProperties.SamplesPerPixel > 1;
+  return ImageProperties.PlanarConfiguration == PlanarSamples && ImageProperties.SamplesPerPixel > 1;
 }
 
 // Answers the samples that the converter is handed.
@@ -251,11 +249,11 @@ std::unique_ptr<TDecoder> TTIFFGraphic::CreateDecoder() {
     case icCCITTHuffman: return std::make_unique<TCCITTMHDecoder>(faxOptions, reversed, false, image.Width);
     case icCCITTHuffmanWords: return std::make_unique<TCCITTMHDecoder>(faxOptions, reversed, true, image.Width);
     case icCCITT3:
-      if ((faxOptions & TwoDimensionalFax) != 0) break;
+      if ((faxOptions & TwoDimensionalCoding) != 0) break;
       return std::make_unique<TCCITTFax3Decoder>(faxOptions, reversed, false, image.Width);
     case icJPEG:
       if (IsPlanar()) break;
-      image.PlanarConfiguration = Interleaved;
+      image.PlanarConfiguration = InterleavedSamples;
       image.JPEGTables = Directory.GetByteValues(*CurrentStream, TIFFTag::JPEGTables);
       return std::make_unique<TTIFFJPEGDecoder>(image);
     default: break;
