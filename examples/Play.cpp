@@ -106,6 +106,7 @@ void Save(IGraphBuilder* graph, IPin* output, const Path& file) {
   Check(graph->Connect(PinOf(tap.Get(), PINDIR_OUTPUT).Get(), PinOf(sink.Get(), PINDIR_INPUT).Get()));
   const auto grabber = Query<ISampleGrabber>(tap.Get());
   Check(grabber->SetBufferSamples(TRUE));
+  Check(Query<IMediaFilter>(graph)->SetSyncSource(nullptr));  // one frame takes no clock, and releasing Wine's can hang
 
   // A graph has finished pausing when its first frame has reached the renderer.
   const auto control = Query<IMediaControl>(graph);

@@ -27,7 +27,12 @@ struct Frame {
   }
 };
 
-inline ComPtr<IFilterGraph> NewGraph() { return Create<IFilterGraph>(CLSID_FilterGraphNoThread); }
+// Fetching a frame takes no clock, and releasing Wine's can hang: it may miss waking the thread that it then waits for.
+inline ComPtr<IFilterGraph> NewGraph() {
+  auto graph = Create<IFilterGraph>(CLSID_FilterGraphNoThread);
+  Must(Query<IMediaFilter>(graph)->SetSyncSource(nullptr));
+  return graph;
+}
 
 // The first frame of a filter that has a picture and is in no graph. It leaves `graph` empty again.
 inline Frame FirstFrame(const ComPtr<IBaseFilter>& source, const ComPtr<IFilterGraph>& graph = NewGraph()) {
