@@ -1,4 +1,4 @@
-// Lets a module with a statically linked C++ runtime be unloaded without leaving anything behind.
+// Lets a module with a statically linked C++ runtime keep to itself, and be unloaded without leaving anything behind.
 //
 // GCC's runtime gets its locks and its thread-local variables, among them the record of exceptions in flight, from
 // winpthreads. That library never gives back its TLS slot, nor the handles it opens for a thread that has thrown, and
@@ -151,5 +151,19 @@ int pthread_once(pthread_once_t* once, void (*function)()) {
 }
 
 }  // extern "C"
+
+#ifdef __i386__
+// If MinGW's shared runtime is in the process, the 32-bit start-up code registers the module's unwind tables there. The
+// unwinder that is linked in then has none, and the first exception ends the host. The start-up code looks for that
+// library through this import slot, and so does not find it.
+static HMODULE WINAPI FindModuleButSharedRuntime(LPCSTR name) {
+  HMODULE module = nullptr;
+  if (name == nullptr || std::strcmp(name, "libgcc_s_dw2-1.dll") != 0)
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, name, &module);
+  return module;
+}
+
+constinit auto* GetModuleHandleSlot asm("__imp__GetModuleHandleA@4") = &FindModuleButSharedRuntime;
+#endif
 
 // NOLINTEND(bugprone-reserved-identifier)

@@ -79,6 +79,22 @@ TEST(UnloadingTest, CensusNoticesOneOfEach) {
   CloseHandle(thread);
 }
 
+#ifdef __i386__
+// Players and codecs built with MinGW bring its runtime along as libraries, which then stay in the process for good.
+TEST(UnloadingTest, ModuleUnwindsByItselfBesideMinGWsSharedRuntime) {
+  const TemporaryFile damaged("damaged.bmp", Join("BM"));
+  for (const char* order : {"the runtime comes after the module", "the runtime was there before"}) {
+    {
+      const Module module;
+      ASSERT_NE(LoadLibraryW(L"runtime\\libwinpthread-1.dll"), nullptr);
+      ASSERT_NE(LoadLibraryW(L"runtime\\libgcc_s_dw2-1.dll"), nullptr);
+      EXPECT_EQ(LoadInto(module.NewFilter(), damaged.Path), E_FAIL) << order;
+    }
+    ASSERT_EQ(GetModuleHandleW(Module::FileName), nullptr) << order;
+  }
+}
+#endif
+
 TEST(UnloadingTest, AThousandCyclesLeaveNothingBehind) {
   const TemporaryFile metafile("picture.emf", EmfFile(4, 4, {{{0, 0, 4, 4}, Red}})),
       photo("picture.jpg", DataFile("card.jpg")), damaged("damaged.bmp", Resized(BitmapFile(Quartered), 30));
