@@ -36,7 +36,7 @@ VIDEOINFOHEADER VideoHeaderFor(const TBitmap& frame, REFERENCE_TIME frameDuratio
 
 bool TBCImageSourcePin::TConnection::Holds(const TBitmap& frame) const {
   const std::int64_t pixels = std::int64_t{Format.biWidth} * (frame.Height() - 1) + frame.Width();
-  return Covers(Format, frame) && std::cmp_less_equal(BytesPerPixel * pixels, BufferSize);
+  return Covers(AgreedFormat, frame) && Covers(Format, frame) && std::cmp_less_equal(BytesPerPixel * pixels, BufferSize);
 }
 
 // It takes no state lock, so a downstream filter may load the next picture from the streaming thread.
@@ -84,7 +84,8 @@ HRESULT TBCImageSourcePin::SetMediaType(const AM_MEDIA_TYPE& type) {
   const std::lock_guard lock(FrameLock);
   if (const HRESULT result = TBCSourceStream::SetMediaType(type); FAILED(result)) return result;
   const BITMAPINFOHEADER format = FormatOf(type);
-  Connection = {format, std::uint64_t{BytesPerPixel} * format.biWidth * RowCount(format)};
+  const BITMAPINFOHEADER agreed = Connection ? Connection->AgreedFormat : format;
+  Connection = {agreed, format, std::uint64_t{BytesPerPixel} * format.biWidth * RowCount(format)};
   return S_OK;
 }
 

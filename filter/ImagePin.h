@@ -20,9 +20,11 @@ class TBCImageSourcePin final : public TBCSourceStream {
   STDMETHODIMP Notify(IBaseFilter* /*sender*/, Quality /*quality*/) override { return S_OK; }
 
  private:
-  // The room that the current media type gives a frame.
+  // The room that the connection gives a frame. A type on a sample may be wider only to pad its rows, and the receiver
+  // may go back to the agreed one at any time, so a frame has to fit both.
   struct TConnection {
-    BITMAPINFOHEADER Format;
+    BITMAPINFOHEADER AgreedFormat;
+    BITMAPINFOHEADER Format;   // of the current type
     std::uint64_t BufferSize;  // as the last sample had it; before the first, what the type's rows take
 
     bool Holds(const TBitmap& frame) const;

@@ -152,9 +152,32 @@ TEST_F(StreamingTest, TypeOnASampleHoldsFromThatSampleOn) {
   EXPECT_THAT(samples.at(1).Colors(), ElementsAre(Red, Green, Blue, White, Blank, Blank));
   EXPECT_EQ(samples.at(2).Colors(), samples.at(1).Colors());
   EXPECT_THAT(ConnectedSize(), Pair(2, -9));
+}
 
-  EXPECT_EQ(Load(Plain(2, 4, Red)), E_FAIL) << "fits the type but not the buffers";
-  EXPECT_EQ(Load(Plain(2, 3, Red)), S_OK);
+TEST_F(StreamingTest, PictureMustFitTheAgreedTypeTheCurrentOneAndTheBuffers) {
+  const struct {
+    const char* name;
+    VideoType agreed, attached;
+    Picture refused;
+  } cases[] = {
+      {"the padding of a row", {2, 2, 64}, {8, 2}, Plain(4, 2, Red)},
+      {"further rows", {2, 2, 64}, {2, -8}, Plain(2, 4, Red)},
+      {"a narrower type", {4, 2}, {2, 2}, Plain(4, 2, Red)},
+      {"fits both types but not the buffers", {2, 3}, {3, 3}, Plain(2, 3, Red)},
+  };
+  for (auto c : cases) {
+    SCOPED_TRACE(c.name);
+    Must(Load(Quartered));
+    Must(Connect(c.agreed.Get()));
+    Input.Prepare = [&](std::size_t index, SampleState& sample) {
+      sample.attachedType = index == 0 ? c.attached : c.agreed;
+    };
+    EXPECT_EQ(Play(1).size(), 1U);
+    EXPECT_EQ(Load(c.refused), E_FAIL);
+    EXPECT_EQ(Load(Plain(2, 2, Blue)), S_OK);
+    EXPECT_EQ(Play(2).size(), 2U) << "the receiver can go back to the agreed type";
+    Disconnect();
+  }
 }
 
 TEST_F(StreamingTest, SampleThatCannotTakeTheFrameAbortsPlaybackUntouched) {
