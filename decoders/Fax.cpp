@@ -2,6 +2,7 @@
 // of 64, and one terminating code for the rest. Each colour has codes of its own.
 #include "decoders/Fax.h"
 
+#include <bit>
 #include <optional>
 
 #include "decoders/BitReader.h"
@@ -13,25 +14,33 @@ namespace {
 
 using CodeReader = BitReader<BitOrder::HighFirst>;
 
-// The sum of the codes up to one that is no make-up code; nothing if the data ends first.
-inline std::optional<std::int64_t> ReadRun(CodeReader& in, bool white) {
+struct Run {
+  std::uint64_t length = 0;
+  bool terminated = false;  // or else broken off by an end of line, or by bits that are no code
+};
+
+// The codes up to one that is no make-up code; nothing if the data ends first.
+inline std::optional<Run> ReadRun(CodeReader& in, bool white) {
   const fax::CodeTable& table = white ? fax::WhiteCodes : fax::BlackCodes;
-  for (std::int64_t run = 0;;) {
+  for (std::uint64_t length = 0;;) {
     const fax::Code code = table[in.Peek(fax::LongestCode)];
     if (!in.Has(code.length)) return std::nullopt;
     in.Skip(code.length);
-    run += code.run;
-    if (code.run < fax::MakeUpStep) return run;
+    if (code.run < 0) return Run{length, false};
+    length += code.run;
+    if (code.run < fax::MakeUpStep) return Run{length, true};
   }
 }
 
 // Moves behind the next end-of-line code, which fill bits may have lengthened. False if there is none.
 bool SeekEndOfLine(CodeReader& in) {
-  for (std::size_t zeros = 0; in.Has(1);) {
+  constexpr unsigned Zeros = fax::EndOfLineCode.size() - 1;
+  while (in.Has(Zeros) && in.Peek(Zeros) != 0) in.Skip(Zeros - std::countr_zero(in.Peek(Zeros)));  // behind the last 1
+  if (!in.Has(Zeros)) return false;
+  for (in.Skip(Zeros); in.Has(1);) {
     const bool one = in.Peek(1) != 0;
     in.Skip(1);
-    if (one && zeros >= fax::EndOfLineCode.size() - 1) return true;
-    zeros = one ? 0 : zeros + 1;
+    if (one) return true;
   }
   return false;
 }
@@ -70,6 +79,17 @@ class RowPainter {
   std::uint32_t X = 0;
 };
 
+// Paints runs until the row is complete, which it answers, or the codes break off. An end of line always breaks them
+// off: no code ends in more than three zeros, and none begins with the eight that are then left of it.
+bool PaintLine(CodeReader in, RowPainter row) {
+  for (bool white = true;; white = !white) {
+    const auto run = ReadRun(in, white);
+    if (!run) return false;
+    if (row.PutRun(run->length, white)) return true;
+    if (!run->terminated) return false;
+  }
+}
+
 // Calls `readRow` for one row after the other, until it answers that the data has run out.
 template <class ReadRow>
 std::size_t ForEachRow(ByteSpan rows, std::uint32_t width, ReadRow readRow) {
@@ -97,17 +117,13 @@ std::size_t TCCITTFax3Decoder::UnpackRows(ByteView codes, ByteSpan rows) const {
   if (CodingOptions & TwoDimensionalCoding) return 0;
 
   CodeReader in(codes);
-  bool atRowStart = false;
+  bool atRowStart = SeekEndOfLine(in);
   return ForEachRow(rows, RowWidth, [&](RowPainter row) {
-    if (!atRowStart && !SeekEndOfLine(in)) return false;
-    for (bool white = true;; white = !white) {
-      const auto run = ReadRun(in, white);
-      if (!run) return false;
-      if (*run < 0 || row.PutRun(*run, white)) {
-        atRowStart = *run == fax::EndOfLine;
-        return true;
-      }
-    }
+    if (!atRowStart) return false;
+    // The next row is sought from the start of this one: a damaged row's last code may reach into the end of line.
+    const bool complete = PaintLine(in, row);
+    atRowStart = SeekEndOfLine(in);
+    return complete || atRowStart;
   });
 }
 
@@ -118,7 +134,7 @@ std::size_t TCCITTMHDecoder::UnpackRows(ByteView codes, ByteSpan rows) const {
     for (bool white = true;; white = !white) {
       const auto run = ReadRun(in, white);
       if (!run) return false;
-      if (*run > 0 && row.PutRun(*run, white)) return true;
+      if (row.PutRun(run->length, white)) return true;
     }
   });
 }

@@ -32,7 +32,8 @@ class TCCITTDecoder : public TBlockDecoder {
   virtual std::size_t UnpackRows(ByteView codes, ByteSpan rows) const = 0;
 };
 
-// Group 3: an end-of-line code comes before each row. Two-dimensional data decodes to nothing.
+// Group 3: an end-of-line code comes before each row and ends the one before, so damage stays within its row.
+// Two-dimensional data decodes to nothing.
 class TCCITTFax3Decoder final : public TCCITTDecoder {
  public:
   using TCCITTDecoder::TCCITTDecoder;

@@ -38,9 +38,8 @@ class BitWindow {
 
   bool AtSync() const { return Peek(SyncLength) == SyncPattern; }
 
-  void SkipPastSync() {
+  void SeekSync() {
     while (!AtSync()) Skip(1);
-    Skip(SyncLength);
   }
 
  private:
@@ -110,12 +109,14 @@ std::size_t TPCDDecoder::DecodeResiduals(std::array<std::uint8_t*, 3> planes, in
   }
 
   for (std::size_t added = 0;;) {
-    in.SkipPastSync();
-    const std::uint32_t header = in.Peek(16);
-    const std::size_t planeNumber = header >> 14;  // 0 is luma, 2 and 3 are chroma
-    const std::size_t rowNumber = header >> 1 & 0x1FFF;
-    if (rowNumber == Count(rows)) return added;
+    // The window reads ahead, and behind the last header there may be no further sector. So it moves only as far as it
+    // must to show the row's number, which follows the rest of the sync pattern and the plane's.
+    in.SeekSync();
     in.Skip(16);
+    const std::size_t rowNumber = in.Peek(8 + 2 + 13) & 0x1FFF;
+    if (rowNumber == Count(rows)) return added;
+    in.Skip(SyncLength - 16);
+    const std::size_t planeNumber = in.Take(16) >> 14;  // 0 is luma, 2 and 3 are chroma
     if (planeNumber == 1) throw EAbort();
 
     const std::size_t plane = planeNumber == 0 ? 0 : planeNumber - 1;

@@ -7,7 +7,7 @@ namespace {
 
 const std::string EOL = "000000000001 ", BadCode = "000000001 ";
 const std::string White0 = "00110101 ", White2 = "0111 ", White3 = "1000 ", White8 = "10011 ", White64 = "11011 ";
-const std::string Black2 = "11 ", Black6 = "0010 ", Black8 = "000101 ", Black13 = "00000100 ";
+const std::string Black2 = "11 ", Black6 = "0010 ", Black8 = "000101 ", Black13 = "00000100 ", Black64 = "0000001111 ";
 
 struct Case {
   const char* name;
@@ -39,7 +39,12 @@ TEST(Fax, Group3) {
       {"fill bits", 8, "0000" + EOL + White0 + Black8 + "00000" + EOL + White2 + Black6, {0xFF, 0x3F}},
       {"an early end of line", 8, EOL + White2 + Black2 + EOL + White0 + Black8, {0x30, 0xFF}},
       {"a bad code", 8, EOL + White2 + Black2 + BadCode + "1101" + EOL + White0 + Black8, {0x30, 0xFF}},
-      {"an end of line after a make-up code", 65, EOL + White64 + EOL + Black2, Join(Bytes(7), 0x01, 0x80)},
+      {"fill bits behind a short row", 8, EOL + White2 + Black2 + "000" + EOL + White0 + Black8, {0x30, 0xFF}},
+      {"a code that takes zeros from the end of line", 8, EOL + White2 + "1" + EOL + White0 + Black8, {0x38, 0xFF}},
+      {"the same, completing its row", 5, EOL + White2 + "1" + EOL + White0 + Black8, {0x38, 0xF8}},
+      {"a row without codes", 8, EOL + EOL + White0 + Black8, {0, 0xFF}},
+      {"an end of line after a make-up code", 72, EOL + White0 + Black64 + EOL + White2 + Black2 + EOL,
+       Join(Bytes(8, 0xFF), 0, 0x30, Bytes(8))},
       {"a run too long", 4, EOL + White2 + Black13 + EOL + White8, {0x30, 0}},
       {"room for half a row", 16, EOL + White3 + Black13 + EOL + White8, {0x1F}},
       {"data for one row and a half", 8, EOL + White8 + EOL + White2 + Black2, {0, 0x30, 0}, 1},

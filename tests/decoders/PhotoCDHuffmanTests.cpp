@@ -58,6 +58,15 @@ TEST(PhotoCDHuffman, StaysInsideTheRowAndThePlanes) {
   Planes planes(2);
   planes.Add(Join(LumaTable, Row(0, 0, "00000000"), Row(0, Rows + 1, "0"), Row(0, Rows)));
   EXPECT_EQ(planes.Luma, Join(105, 105, Bytes(10, 100)));
+
+  EXPECT_EQ(Planes(1537).Add(Join(LumaTable, LumaTable, LumaTable, Row(2, Rows + 1, "0"), Row(0, Rows))), 0U);
+}
+
+TEST(PhotoCDHuffman, ReadsNoSectorBehindTheEndingRow) {
+  Planes planes(2);
+  const Bytes end = Row(0, Rows);
+  planes.Add(Join(Resized(LumaTable, 2047 - end.size()), end));
+  EXPECT_EQ(planes.Position, 2048);
 }
 
 TEST(PhotoCDHuffman, Failures) {

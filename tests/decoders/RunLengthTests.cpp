@@ -46,6 +46,7 @@ TEST(RunLength, SGI) {
       {
           {"copy, repeat, end", {0x82, 1, 2, 3, 9, 0, 2, 7}, {1, 2, 9, 9, 9}},
           {"0x80 ends too", {1, 4, 0x80, 2, 7}, {4}},
+          {"longest", Join(127, 5, 0xFF, Noise(127)), Join(Bytes(127, 5), Noise(127))},
       },
       std::uint8_t{8});
   ExpectCases<TSGIRLEDecoder>(
@@ -62,6 +63,7 @@ TEST(RunLength, PaintShopPro) {
   ExpectCases<TPSPRLEDecoder>({
       {"copy, repeat", {2, 1, 2, 0x83, 9}, {1, 2, 9, 9, 9}},
       {"counts of 0", {0, 0x80, 1, 1, 7}, {7}},
+      {"longest", Join(0xFF, 5, 127, Noise(127)), Join(Bytes(127, 5), Noise(127))},
   });
 }
 
@@ -76,6 +78,7 @@ TEST(RunLength, CUT) {
   ExpectCases<TCUTRLEDecoder>({
       {"copy, repeat, end", {6, 0, 2, 1, 2, 0x83, 0, 0, 1, 7}, {1, 2, 0, 0, 0}},
       {"0x80 does not end", {5, 0, 0x80, 0, 1, 7, 0}, {7}},
+      {"longest", Join(131, 0, 0xFF, 5, 127, Noise(127), 0), Join(Bytes(127, 5), Noise(127))},
   });
 }
 
