@@ -1,5 +1,7 @@
 #include "platform/graphics/Bitmap.h"
 
+#include <utility>
+
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/DIB.h"
 #include "platform/graphics/Pixels.h"
@@ -41,6 +43,26 @@ void CopyColors(const TBitmap& source, TBitmap& target) {
     const ByteView row = rows[y];
     for (int x = 0; x < source.Width(); ++x)
       StoreValue(target.ScanLine(y), x, format, EncodeColor(ToColor(LoadPixel(row, x)), format, palette));
+  }
+}
+
+// Turns the pixels of one colour white.
+void Whiten(TBitmap& bitmap, TColor color) {
+  const TPixelFormat format = bitmap.PixelFormat();
+  if (HasPalette(format)) {
+    const TPalette old = bitmap.Palette();
+    TPalette palette{.Count = TPalette::MaxCount};
+    for (int i = 0; i < palette.Count; ++i)
+      palette.Entries[i] = old.At(i).Color() == color ? TPaletteEntry{255, 255, 255} : old.At(i);
+    return bitmap.SetPalette(palette);
+  }
+  const std::uint32_t white = EncodeColor(clWhite, format, {});
+  TWideRows rows(bitmap);
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    const ByteView colors = rows[y];
+    const ByteSpan row = bitmap.ScanLine(y);
+    for (std::size_t x = 0; x < colors.size() / 4; ++x)
+      if (ToColor(LoadPixel(colors, x)) == color) StoreValue(row, x, format, white);
   }
 }
 
@@ -107,9 +129,9 @@ void TBitmap::SaveToStream(TStream& /*stream*/) { throw EInvalidGraphic("Saving 
 void TBitmap::Draw(TCanvas& canvas, int x, int y) const { canvas.Copy(x, y, *this); }
 
 TBitmap TBitmap::Flatten() && {
-  if (Transparent()) return std::move(*this).TGraphic::Flatten();
   TBitmap flat;
   std::swap(flat.Image, Image);
+  if (flat.Transparent()) Whiten(flat, std::exchange(flat.Image.transparentColor, clNone));
   return flat;
 }
 

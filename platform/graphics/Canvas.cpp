@@ -22,12 +22,13 @@ void CombineRows(const TBitmap& source, TBitmap& target, std::int64_t x, std::in
             target.ScanLine(row).subspan(std::size_t{4} * left, 4 * count));
 }
 
+std::uint8_t Mix(int above, int below, int opacity) {
+  return static_cast<std::uint8_t>((above * opacity + below * (255 - opacity) + 127) / 255);
+}
+
 void BlendRow(ByteView source, ByteSpan target) {
-  for (std::size_t i = 0; i < source.size(); i += 4) {
-    const int opacity = source[i + 3];
-    for (std::size_t c = i; c < i + 3; ++c)
-      target[c] = static_cast<std::uint8_t>((source[c] * opacity + target[c] * (255 - opacity) + 127) / 255);
-  }
+  for (std::size_t i = 0; i < source.size(); i += 4)
+    for (std::size_t c = i; c < i + 3; ++c) target[c] = Mix(source[c], target[c], source[i + 3]);
 }
 
 }  // namespace
@@ -55,5 +56,16 @@ void TCanvas::Copy(int x, int y, const TBitmap& source) {
 }
 
 void TCanvas::Blend(int x, int y, const TBitmap& source) { CombineRows(source, bitmap_, x, y, BlendRow); }
+
+void TCanvas::BlendOnWhite() {
+  for (int y = 0; y < bitmap_.Height(); ++y) {
+    const ByteSpan row = bitmap_.ScanLine(y);
+    for (std::size_t i = 0; i < row.size(); i += 4) {
+      if (row[i + 3] == 255) continue;
+      for (std::size_t c = i; c < i + 3; ++c) row[c] = Mix(row[c], 255, row[i + 3]);
+      row[i + 3] = 255;
+    }
+  }
+}
 
 }  // namespace tovrin

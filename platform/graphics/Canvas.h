@@ -23,6 +23,9 @@ class TCanvas {
   // Lays a 32-bit bitmap over the canvas with its fourth byte as opacity.
   void Blend(int x, int y, const TBitmap& source);
 
+  // Makes the canvas's own 32-bit pixels what they would be, laid over white in that way.
+  void BlendOnWhite();
+
  private:
   TBitmap& bitmap_;
 };

@@ -71,9 +71,7 @@ TBitmap ReadMaskedBitmap(TStream& stream) {
 TBitmap ReadPNG(TStream& stream) {
   const std::unique_ptr<TGraphic> png = TPicture::CreateGraphic("png");
   png->LoadFromStream(stream);
-  TBitmap image = std::move(*png).Flatten();
-  image.SetPixelFormat(pf32bit);
-  return image;
+  return std::move(*png).Flatten();
 }
 
 }  // namespace
@@ -86,6 +84,15 @@ void TIcon::LoadFromStream(TStream& stream) {
   Image = isPNG ? ReadPNG(stream) : ReadMaskedBitmap(stream);
 }
 
-void TIcon::Draw(TCanvas& canvas, int x, int y) const { canvas.Blend(x, y, Image); }
+void TIcon::Draw(TCanvas& canvas, int x, int y) const {
+  if (Image.PixelFormat() == pf32bit) canvas.Blend(x, y, Image);
+  else canvas.Copy(x, y, Image);
+}
+
+// In place, because a PNG entry can be of any size.
+TBitmap TIcon::Flatten() && {
+  if (Image.PixelFormat() == pf32bit) TCanvas(Image).BlendOnWhite();
+  return std::move(Image).Flatten();
+}
 
 }  // namespace tovrin

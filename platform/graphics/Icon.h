@@ -12,9 +12,10 @@ class TIcon final : public TGraphic {
 
   void LoadFromStream(TStream& stream) override;
   void Draw(TCanvas& canvas, int x, int y) const override;
+  TBitmap Flatten() && override;
 
  private:
-  TBitmap Image;  // 32 bits a pixel, the fourth byte being opacity
+  TBitmap Image;  // with 32 bits a pixel the fourth byte is opacity; any other format is opaque
 };
 
 }  // namespace tovrin

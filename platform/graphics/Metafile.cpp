@@ -19,9 +19,12 @@ constexpr std::size_t PlainHeaderSize = 18;
 constexpr std::size_t PaddingSize = 512;  // more than any record of fixed size
 constexpr int PixelsPerInch = 96;
 
-// A plain metafile without the placeable header has no size but its window's, in units that may be of any fineness.
+// A drawing's units may be of any fineness, a printer's dots for one. GDI keeps its thin lines at any size, but a
+// shrink of the pixels afterwards would lose them.
+constexpr std::int64_t LongestSide = 2000;
+
+// A plain metafile without the placeable header has no size but its window's.
 constexpr TRect DefaultWindow{0, 0, 640, 480};
-constexpr int LongestUnplacedSide = 2000;
 
 enum PlainRecord : std::uint16_t { EndRecord = 0, SetWindowOrigin = 0x020B, SetWindowExtent = 0x020C };
 
@@ -31,10 +34,12 @@ std::int64_t ScaledExtent(std::int64_t from, std::int64_t to, std::int64_t numer
   return (std::abs(to - from) * numerator + denominator / 2) / denominator;
 }
 
+// Reduces a size beyond LongestSide, in its own proportions.
 void SetSize(TMetafileImage& image, std::int64_t width, std::int64_t height) {
-  CheckPictureSize(width, height);
-  image.Width = static_cast<int>(width);
-  image.Height = static_cast<int>(height);
+  const std::int64_t longerSide = std::max({width, height, LongestSide});
+  image.Width = static_cast<int>(ScaledExtent(0, width, LongestSide, longerSide));
+  image.Height = static_cast<int>(ScaledExtent(0, height, LongestSide, longerSide));
+  image.Scale = double{LongestSide} / static_cast<double>(longerSide);
 }
 
 ByteView TakeRecord(ByteReader& records, std::uint64_t size, std::size_t leastSize) {
@@ -149,9 +154,7 @@ TMetafileImage ReadPlaceable(TStream& stream) {
 
 TMetafileImage ReadUnplaced(TStream& stream) {
   TMetafileImage image = ReadPlain(stream);
-  const TRect& window = image.Window;
-  const int longerSide = std::max(std::abs(window.Right - window.Left), std::abs(window.Bottom - window.Top));
-  ScaleWindow(image, std::min(longerSide, LongestUnplacedSide), longerSide);
+  ScaleWindow(image, 1, 1);
   return image;
 }
 

@@ -12,6 +12,9 @@ struct TMetafileImage {
   std::vector<TRecordReach> Reaches;  // one for each record behind the header
   TRect Window;                       // the logical area that a plain metafile draws in
   int Width = 0, Height = 0;
+  double Scale = 1;  // of this size to the one that it was recorded for
+
+  bool Reduced() const { return Scale < 1; }
 };
 
 // Plays the records over a 32-bit bitmap. Each system has its own source file: without GDI it raises EInvalidGraphic.

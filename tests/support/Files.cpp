@@ -7,10 +7,6 @@ constexpr std::uint32_t PatternCopy = 0x00F00021;
 
 Bytes ColorRef(std::uint32_t color) { return Join(color >> 16, color >> 8, color, 0); }
 
-Bytes WmfRecord(int function, const Bytes& arguments) {
-  return Join(LE32(3 + arguments.size() / 2), LE16(function), arguments);
-}
-
 Bytes Rect32(const TRect& rect) { return Join(LE32(rect.Left), LE32(rect.Top), LE32(rect.Right), LE32(rect.Bottom)); }
 
 }  // namespace
@@ -99,6 +95,10 @@ Bytes PspWriter::File(const Bytes& blocks) const {
 
 Bytes PspWriter::File(const Bytes& blocksBefore, const std::vector<Bytes>& channels) const {
   return File(Join(blocksBefore, Block(3, Layer(channels))));
+}
+
+Bytes WmfRecord(int function, const Bytes& arguments) {
+  return Join(LE32(3 + arguments.size() / 2), LE16(function), arguments);
 }
 
 Bytes WmfFile(int width, int height, const std::vector<FilledRect>& rects) {

@@ -51,6 +51,7 @@ struct FilledRect {
 Bytes WmfFile(int width, int height, const std::vector<FilledRect>& rects);
 Bytes PlaceableHeader(const TRect& bounds, int unitsPerInch);
 Bytes EmfFile(int width, int height, const std::vector<FilledRect>& rects, const Bytes& moreRecords = {});
+Bytes WmfRecord(int function, const Bytes& arguments);
 Bytes EmfRecord(int type, const Bytes& arguments);
 
 }  // namespace tovrin::test

@@ -92,6 +92,7 @@ void ExpectPictures(const std::string& extension, const std::vector<PictureCase>
     SCOPED_TRACE(name);
     try {
       EXPECT_EQ(Shown(*Load(extension, file)), picture);
+      EXPECT_EQ(Shown(std::move(*Load(extension, file)).Flatten()), picture) << "flattened";
       LoadAt(*used, file, 3);
       EXPECT_EQ(Shown(*used), picture) << "in a used graphic";
     } catch (const Exception& error) {

@@ -17,6 +17,10 @@ inline constexpr std::uint32_t Black = 0x000000, White = 0xFFFFFF, Red = 0xFF000
 
 constexpr std::uint32_t Gray(std::uint32_t level) { return level * 0x010101; }
 
+inline Picture Plain(int width, int height, std::uint32_t color) {
+  return {static_cast<std::size_t>(height), Picture::value_type(width, color)};
+}
+
 inline const std::string ReadError = "Stream read error";
 inline const std::string SizeError = "Invalid image size";
 
@@ -48,8 +52,8 @@ struct PictureCase {
   Picture picture;
 };
 
-// Each file shows its picture in a new graphic, and also in one that has loaded all the others, from the middle of a
-// stream. Cut short anywhere, it loads or raises one of the library's exceptions.
+// Each file shows its picture in a new graphic, drawn or flattened, and also in one that has loaded all the others,
+// from the middle of a stream. Cut short anywhere, it loads or raises one of the library's exceptions.
 void ExpectPictures(const std::string& extension, const std::vector<PictureCase>& cases);
 
 struct RefusalCase {

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/graphics/Metafile.h"
@@ -23,6 +24,7 @@ class Warden {
  public:
   explicit Warden(const TMetafileImage& image) : Image(image) {}
 
+  const TMetafileImage& Image;
   bool Stopped = false;
 
   // Asked before each record behind the header.
@@ -53,7 +55,6 @@ class Warden {
            (!reach.Area || std::all_of(points.begin() + 2, points.end(), isNear));
   }
 
-  const TMetafileImage& Image;
   std::size_t Next = 0;
   DWORD Start = GetTickCount();
 };
@@ -61,17 +62,52 @@ class Warden {
 // NOLINTNEXTLINE(performance-no-int-to-ptr): that is how GDI hands it back
 Warden& WardenAt(LPARAM address) { return *reinterpret_cast<Warden*>(address); }
 
+// Left to itself, GDI shrinks a bitmap by combining its pixels' bits, which turns a photograph dark.
+void KeepColorsInShrinking(HDC device) {
+  if (GetStretchBltMode(device) != HALFTONE) SetStretchBltMode(device, COLORONCOLOR);
+}
+
+// These tie a plain metafile to the pixels of its full size. Played, they would undo the reduction.
+bool FixesScale(const METARECORD& record) {
+  return record.rdFunction == META_SETMAPMODE || record.rdFunction == META_SETVIEWPORTEXT;
+}
+
+// This record counts in pixels whatever the mapping, so it has to be reduced by hand. False, with nothing drawn, unless
+// it shows the whole of its bitmap.
+bool PlayReduced(HDC device, const EMRSETDIBITSTODEVICE& record, double scale) {
+  const auto* const bytes = reinterpret_cast<const BYTE*>(&record);
+  const auto* const format = reinterpret_cast<const BITMAPINFO*>(bytes + record.offBmiSrc);
+  const LONG width = format->bmiHeader.biWidth, height = std::abs(format->bmiHeader.biHeight);
+  if (std::tie(record.xSrc, record.ySrc, record.cxSrc, record.cySrc, record.iStartScan, record.cScans) !=
+      std::tuple(0, 0, width, height, 0U, static_cast<DWORD>(height)))
+    return false;
+
+  std::array<POINT, 2> extent{{{0, 0}, {std::lrint(width * scale), std::lrint(height * scale)}}};
+  DPtoLP(device, extent.data(), extent.size());
+  StretchDIBits(device, record.xDest, record.yDest, extent[1].x - extent[0].x, extent[1].y - extent[0].y, 0, 0, width,
+                height, bytes + record.offBitsSrc, format, record.iUsageSrc, SRCCOPY);
+  return true;
+}
+
 // Single records may fail, as those for printers do, and the picture still be right.
 int CALLBACK PlayEnhancedRecord(HDC device, HANDLETABLE* objects, const ENHMETARECORD* record, int count,
                                 LPARAM warden) {
   if (record->iType != EMR_HEADER && !WardenAt(warden).Allows(device)) return FALSE;
+  if (const TMetafileImage& image = WardenAt(warden).Image; image.Reduced()) {
+    KeepColorsInShrinking(device);
+    if (record->iType == EMR_SETDIBITSTODEVICE &&
+        PlayReduced(device, *reinterpret_cast<const EMRSETDIBITSTODEVICE*>(record), image.Scale))
+      return TRUE;
+  }
   PlayEnhMetaFileRecord(device, objects, record, count);
   return record->iType != EMR_EOF;
 }
 
 int CALLBACK PlayPlainRecord(HDC device, HANDLETABLE* objects, METARECORD* record, int count, LPARAM warden) {
   if (!WardenAt(warden).Allows(device)) return FALSE;
-  PlayMetaFileRecord(device, objects, record, count);
+  const bool reduced = WardenAt(warden).Image.Reduced();
+  if (reduced) KeepColorsInShrinking(device);
+  if (!reduced || !FixesScale(*record)) PlayMetaFileRecord(device, objects, record, count);
   return TRUE;
 }
 

@@ -7,10 +7,6 @@ namespace tovrin::test {
 
 inline const Picture Quartered{{Red, Green}, {Blue, White}};
 
-inline Picture Plain(int width, int height, std::uint32_t color) {
-  return {static_cast<std::size_t>(height), Picture::value_type(width, color)};
-}
-
 inline Bytes BitmapFile(const Picture& picture) {
   const std::size_t width = picture.front().size(), height = picture.size();
   Bytes file = Join("BM", LE32(54 + 4 * width * height), LE32(0), LE32(54), LE32(40), LE32(width), LE32(height),

@@ -54,10 +54,23 @@ TEST(Bitmap, EveryFormatShowsItsColoursAndKeepsThemInAWiderOne) {
 
 TEST(Bitmap, FlatteningCarriesTheFourthByteAndBlendsNothing) {
   EXPECT_THAT(RowOf(1, pf32bit, {1, 2, 3, 4}).Flatten().ScanLine(0), ElementsAre(1, 2, 3, 4));
+}
 
-  TBitmap keyed = RowOf(2, pf24bit, {1, 2, 3, 3, 2, 1});
-  keyed.SetTransparentColor(Rgb(3, 2, 1));
-  EXPECT_THAT(std::move(keyed).Flatten().ScanLine(0), ElementsAre(255, 255, 255, 255, 3, 2, 1, 255));
+TEST(Bitmap, FlatteningWhitensTheTransparentColourInPlace) {
+  const std::vector<std::tuple<TPixelFormat, Bytes, TColor, std::uint32_t>> cases{
+      {pf1bit, {0x40}, Rgb(0, 0, 0), White},
+      {pf8bit, {7, 8}, Rgb(7, 7, 7), Gray(8)},
+      {pf24bit, {1, 2, 3, 3, 2, 1}, Rgb(3, 2, 1), 0x010203},
+  };
+  for (const auto& [format, bytes, key, second] : cases) {
+    TBitmap keyed = RowOf(2, format, bytes);
+    keyed.SetTransparentColor(key);
+    TBitmap flat = std::move(keyed).Flatten();
+    EXPECT_EQ(flat.PixelFormat(), format);
+    flat.SetPixelFormat(pf32bit);
+    EXPECT_THAT((std::array{LoadPixel(flat.ScanLine(0), 0), LoadPixel(flat.ScanLine(0), 1)}),
+                ElementsAre(Opaque | White, Opaque | second));
+  }
 }
 
 TEST(Canvas, ClipsWhatItDraws) {

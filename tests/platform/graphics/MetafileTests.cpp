@@ -13,6 +13,9 @@ TEST(Metafile, TakesItsSizeFromItsHeaderOrItsWindow) {
       {WmfFile(6, -4, Rects), 6, 4},
       {WmfFile(30000, 15000, Rects), 2000, 1000},
       {Join(PlaceableHeader({-720, 0, 720, 720}, 1440), WmfFile(6, 4, Rects)), 96, 48},
+      {Join(PlaceableHeader({0, 0, 30000, 20000}, 72), WmfFile(6, 4, Rects)), 2000, 1333},
+      {EmfFile(10200, 13200, Rects), 1545, 2000},
+      {Patched(EmfFile(6, 4, Rects), 32, LE32(INT_MAX)), 2000, 0},
   };
   for (const auto& [file, width, height] : cases) {
     const auto metafile = Load("wmf", file);
@@ -29,7 +32,6 @@ TEST(Metafile, RefusesBrokenChainsOfRecords) {
                             {"an enhanced record of no size", Patched(emf, 92, LE32(0)), Invalid},
                             {"an enhanced record past the end", Patched(emf, 92, LE32(0xFFFFFFF0)), ReadError},
                             {"a device of no size", Patched(emf, 80, LE32(0)), Invalid},
-                            {"a frame of kilometres", Patched(emf, 32, LE32(INT_MAX)), SizeError},
                         });
 }
 
@@ -43,8 +45,7 @@ Bytes EmfWith(int type, const Bytes& arguments) { return EmfFile(6, 4, Rects, Em
 
 Bytes WmfWith(int function, const Bytes& arguments) {
   const Bytes file = WmfFile(6, 4, Rects);
-  return Join(Resized(file, file.size() - 6), LE32(3 + arguments.size() / 2), LE16(function), arguments, LE32(3),
-              LE16(0));
+  return Join(Resized(file, file.size() - 6), WmfRecord(function, arguments), WmfRecord(0, {}));
 }
 
 // One green pixel, whatever the header claims.
@@ -102,6 +103,33 @@ TEST(Metafile, PlaysOnWhite) {
                         });
   EXPECT_THAT(std::move(*Load("emf", EmfFile(1, 1, Rects))).Flatten().ScanLine(0),
               testing::ElementsAre(0, 0, 255, 255));
+}
+
+TEST(Metafile, ReducedDrawingKeepsItsLinesItsBitmapsAndItsPlace) {
+  // 8000 x 4 comes to 2000 x 1.
+  const auto row = [](const Bytes& file) { return Shown(*Load("emf", file)).at(0); };
+  const Bytes hairline = Join(EmfRecord(27, Longs({4001, 0})), EmfRecord(54, Longs({4001, 8})));
+  EXPECT_EQ(row(EmfFile(8000, 4, {}, hairline))[1000], Black);
+
+  // Two greys that have no bit in common.
+  const Bytes greys = Join(Longs({40, 2, 1, 32 << 16 | 1}), Bytes(24), LE32(Gray(127)), LE32(Gray(128)));
+  const Bytes stretched = Join(Bytes(16), Longs({0, 0, 0, 0, 2, 1, 80, 40, 120, 8, 0, 0xCC0020, 4, 4}), greys);
+  EXPECT_THAT(row(EmfFile(8000, 4, {}, EmfRecord(81, stretched)))[0], testing::AnyOf(Gray(127), Gray(128)));
+
+  const Bytes unscaled = Join(Bytes(16), Longs({40, 0, 0, 0, 8, 4, 76, 40, 116, 128, 0, 0, 4}),
+                              Longs({40, 8, 4, 32 << 16 | 1}), Bytes(24), Bytes(128));
+  const auto pixels = row(EmfFile(8000, 4, {}, EmfRecord(80, unscaled)));
+  EXPECT_THAT(std::span(pixels).subspan(9, 4), testing::ElementsAre(White, Black, Black, White));
+
+  // A mapping of its own, in the pixels of the full size, and then a pen that is modest for that size.
+  const Bytes plain = WmfFile(8000, 4, {{{4000, 0, 8000, 4}, Red}});
+  const Bytes pen = WmfRecord(0x2FA, Join(LE16(0), LE32(12000), LE32(0)));
+  for (const Bytes& mapping : {WmfRecord(0x103, LE16(1)), WmfRecord(0x20E, Join(LE16(4), LE16(8000)))}) {
+    const Bytes records = Join(Patched(Resized(plain, 18), 10, LE16(2)), mapping,
+                               ByteView(plain).subspan(18, plain.size() - 24), pen, WmfRecord(0, {}));
+    const auto shown = row(Join(PlaceableHeader({0, 0, 8000, 4}, 96), records));
+    EXPECT_EQ(std::pair(shown[999], shown[1000]), std::pair(White, Red));
+  }
 }
 #else
 TEST(Metafile, CannotBeDrawnWithoutGDI) {
