@@ -13,6 +13,7 @@ constexpr int HeaderSize = 6;
 constexpr int ScreenDescriptorSize = 7;
 constexpr int ImageDescriptorSize = 9;
 constexpr int LargestMinimumCodeSize = 11;
+constexpr std::uint64_t BestCompression = 4096;
 
 enum Block : std::uint8_t { Extension = 0x21, ImageSeparator = 0x2C, Trailer = 0x3B };
 enum Label : std::uint8_t { PlainText = 0x01, GraphicControl = 0xF9 };
@@ -132,7 +133,7 @@ void TGIFGraphic::ReadColorTable(std::uint8_t flags) {
   SetPalette(ColorManager.BuildColorPalette(std::array{table.data()}, plPacked8x3, count, false));
 }
 
-// The rows in their stored order. Pixels that the data does not reach have index 0.
+// The rows in their stored order, as far as the data can reach.
 TByteArray TGIFGraphic::ReadIndices() {
   const TStage stage(*this, GraphicStrings::LoadingData);
   ReadColorTable(ReadImageDescriptor(*CurrentStream).flags);
@@ -140,13 +141,19 @@ TByteArray TGIFGraphic::ReadIndices() {
   if (minimumCodeSize > LargestMinimumCodeSize) RaiseCorruptData(Name);
 
   SizeBitmap();
-  TByteArray indices(static_cast<std::size_t>(Width()) * Height());
-  TGIFLZWDecoder(minimumCodeSize).DecodeInto(ReadSubBlocks(*CurrentStream), indices);
+  const TByteArray packed = ReadSubBlocks(*CurrentStream);
+  TByteArray indices(BlockSize({std::min(std::uint64_t{1} * Width() * Height(), packed.size() * BestCompression)}));
+  TGIFLZWDecoder(minimumCodeSize).DecodeInto(packed, indices);
   return indices;
 }
 
+// Pixels that the data does not reach have index 0.
 void TGIFGraphic::TransferIndices(ByteReader indices) {
-  const auto copyRow = [&](int y) { ByteWriter(ScanLine(y)).Copy(indices.Take(Width())); };
+  const auto copyRow = [&](int y) {
+    ByteWriter row(ScanLine(y));
+    row.Copy(indices.Take(Width()));
+    row.Fill(0, row.Room());
+  };
   if (!ImageProperties.Interlaced) return TransferRows(copyRow);
 
   const TStage stage(*this, GraphicStrings::Transfering);

@@ -61,6 +61,7 @@ bool TPNGGraphic::ReadProperties(TStream& stream, std::uint32_t imageIndex) {
 void TPNGGraphic::LoadFromStream(TStream& stream) {
   if (!BeginLoad(stream)) RaiseInvalidImage(Name);
   InflateInput = {};
+  FileGamma.reset();
   ImagePalette.reset();
   TransparentSamples.clear();
   FillColor = clWhite;
@@ -98,7 +99,7 @@ void TPNGGraphic::ReadChunks() {
 // False, with nothing read, for any other chunk.
 bool TPNGGraphic::ReadColorChunk(const TPNGHeader& header) {
   if (IsChunk("PLTE")) ReadPalette(header);
-  else if (IsChunk("gAMA")) CorrectGamma(ReadGamma());
+  else if (IsChunk("gAMA")) NoteGamma();
   else if (IsChunk("bKGD")) ReadBackground(header);
   else if (IsChunk("tRNS")) ReadTransparency(header);
   else return false;
@@ -117,11 +118,17 @@ TPNGHeader TPNGGraphic::ReadHeader() {
 
 float TPNGGraphic::ReadGamma() { return static_cast<float>(ReadChunkFields(4).U32BE() / 100000.0); }
 
+// The table is dear to build, so that waits until colours are made from it.
+void TPNGGraphic::NoteGamma() {
+  FileGamma = ReadGamma();
+  ImageProperties.Attributes.Include(iaGammaPresent);
+}
+
 void TPNGGraphic::ReadPalette(const TPNGHeader& header) {
   if (ChunkLength % 3 != 0) RaiseInvalidPalette(Name);
   ReadChunkData();
   if (header.ColorType != TPNGHeader::Indexed) return;
-  BytesPerPixel = SetupColorManager(header.ColorType, header.BitDepth);
+  if (PixelFormat() == pfDevice) BytesPerPixel = SetupColorManager(header.ColorType, header.BitDepth);
   const std::uint8_t* const colors = ChunkBuffer.data();
   if (ChunkLength > 0)
     ImagePalette = ColorManager.BuildColorPalette(std::array{colors}, plPacked8x3, ChunkLength / 3, false);

@@ -32,6 +32,7 @@ class TPNGGraphic final : public TRastrelGraphic {
   ByteReader ReadChunkFields(std::size_t size);
   TPNGHeader ReadHeader();
   float ReadGamma();
+  void NoteGamma();
   void ReadPalette(const TPNGHeader& header);
   bool ReadColorChunk(const TPNGHeader& header);
   void SkipUnknownChunk();
@@ -54,6 +55,7 @@ class TPNGGraphic final : public TRastrelGraphic {
   std::uint32_t ChunkCRC = 0;
 
   int BytesPerPixel = 0;
+  std::optional<float> FileGamma;  // of the last gAMA chunk so far
   std::optional<TPalette> ImagePalette;
   TByteArray TransparentSamples;  // the keyed pixel as a row would store it; empty if there is none
   TColor FillColor = clWhite;

@@ -40,10 +40,11 @@ std::uint8_t ReadLevel(ByteReader& bytes, int depth) {
 
 }  // namespace
 
-// Answers the distance at which the filters find a byte's left neighbour.
+// Once for each load. Answers the distance at which the filters find a byte's left neighbour.
 int TPNGGraphic::SetupColorManager(int colorType, int bitDepth) {
   const TSampleLayout layout = LayoutOf(colorType, bitDepth);
   if (!IsValidLayout(layout)) RaiseInvalidColorFormat(Name);
+  if (FileGamma) CorrectGamma(*FileGamma);  // while the manager still has 8-bit samples, as palettes do
   SetPixelFormat(SetUpConversion(layout));
   if (layout.Model == cmGray || layout.Model == cmGrayAlpha) ImagePalette = ColorManager.BuildGrayPalette(false);
   return (layout.Bits * layout.Count + 7) / 8;

@@ -16,6 +16,17 @@ struct TPSPGraphic::TBlock {
   std::int64_t end;
 };
 
+// Where a channel's data lies in the stream.
+struct TPSPGraphic::TChannel {
+  std::int64_t position;
+  std::uint32_t size;
+};
+
+struct TPSPGraphic::TLayer {
+  int channelCount;
+  std::array<std::optional<TChannel>, 4> channels;  // grey or index, red, green, blue
+};
+
 namespace {
 
 constexpr std::string_view Name = "PSP";
@@ -23,13 +34,16 @@ constexpr std::string_view Signature = "Paint Shop Pro Image File";
 constexpr std::size_t HeaderSize = 36;
 constexpr std::uint32_t OldestVersion = 3;
 constexpr std::uint8_t BlockMarker = '~';
-constexpr int BestCompression = 1032;  // of deflate
 
 enum BlockId { PaletteBlock = 2, LayerBank = 3, LayerBlock = 4 };
 enum Channel { Single, Red, Green, Blue };
 constexpr std::uint16_t PixelBitmap = 0;  // the other types of bitmap are masks
 
 constexpr std::array Compressions{icNone, icRLE, icLZ77, icJPEG};
+
+int BestCompression(TImageCompression compression) {
+  return compression == icLZ77 ? 1032 : compression == icRLE ? 64 : 1;
+}
 
 // The major version, or 0 without the signature.
 std::uint32_t ReadVersion(ByteReader header) {
@@ -65,14 +79,27 @@ std::int64_t ReadChunkEnd(TStream& stream) {
   return start + stream.ReadU32LE();
 }
 
-void Inflate(ByteView packed, ByteSpan target) {
+// Answers how many bytes the data yielded.
+std::size_t Inflate(ByteView packed, ByteSpan target) {
   TLZ77Decoder decoder(Z_FINISH, false);
   decoder.BeginDecoding();
   const std::size_t produced = decoder.DecodeInto(packed, target);
   if (decoder.InflateResult() != Z_STREAM_END && decoder.InflateResult() != Z_BUF_ERROR)
     RaiseCompressionError(GraphicStrings::LZ77Error);
-  if (produced < target.size()) throw EReadError();
   decoder.EndDecoding();
+  return produced;
+}
+
+// The distance between a channel's rows.
+struct RowStrides {
+  std::size_t usual;
+  std::size_t padded;  // some writers end rows of 1 and 4 bits on four bytes, which only the channel's size shows
+};
+
+RowStrides StridesOf(const TImageProperties& image) {
+  const std::size_t rowSize = PackedRowSize(image.Width, image.BitsPerSample);
+  if (image.BitsPerSample == 8) return {rowSize, rowSize};
+  return {image.BitsPerSample == 4 ? image.Width / 2 + 1 : rowSize, (rowSize + 3) / 4 * 4};
 }
 
 }  // namespace
@@ -102,19 +129,24 @@ bool TPSPGraphic::ReadProperties(TStream& stream, std::uint32_t imageIndex) {
   return true;
 }
 
+// The last palette counts, and the last bank that has a raster layer. So nothing is unpacked until all blocks are seen.
 void TPSPGraphic::LoadFromStream(TStream& stream) {
   if (!BeginLoad(stream)) RaiseInvalidImage(Name);
   Prepare();
-  bool loaded = false;
+  std::optional<TPalette> palette;
+  std::optional<TLayer> layer;
   while (stream.Remaining() > 0) {
     const TBlock block = ReadBlockHeader();
     if (!block.marked) break;
-    if (block.id == PaletteBlock) ReadPalette();
-    if (block.id == LayerBank) loaded |= LoadFirstRasterLayer(block.end);
-    // Never back into a layer that overran its block: a file could have it loaded again and again.
+    if (block.id == PaletteBlock) ReadPalette(palette);
+    if (block.id == LayerBank) FindFirstRasterLayer(block.end, layer);
+    // Never back into a layer that overran its block: a file could have it read again and again.
     stream.SetPosition(std::max(block.end, stream.Position()));
   }
-  if (!loaded) RaiseInvalidImage(Name);
+  if (!layer) RaiseInvalidImage(Name);
+  if (!palette && ImageProperties.ColorModel == cmIndexed) RaiseInvalidPalette(Name);
+  LoadLayer(*layer);
+  if (palette) SetPalette(*palette);
 }
 
 TPSPGraphic::TBlock TPSPGraphic::ReadBlockHeader() {
@@ -130,11 +162,6 @@ void TPSPGraphic::SkipChunkLength() {
   if (ImageProperties.Version > OldestVersion) CurrentStream->Seek(4);
 }
 
-std::size_t TPSPGraphic::RowStride() const {
-  const int bits = ImageProperties.BitsPerSample;
-  return bits == 4 ? ImageProperties.Width / 2 + 1 : PackedRowSize(ImageProperties.Width, bits);
-}
-
 void TPSPGraphic::Prepare() {
   const TStage stage(*this, GraphicStrings::Preparing);
   const TPixelFormat format = SetUpConversion(StoredLayout());
@@ -142,42 +169,31 @@ void TPSPGraphic::Prepare() {
   if (bits != 1 && bits != 4 && bits != 8) RaiseInvalidColorFormat(Name);
   const TImageCompression compression = ImageProperties.Compression;
   if (compression == icJPEG || compression == icUnknown) RaiseUnsupportedCompression(Name);
-  CurrentStream->Require(StoredSize() / BestCompression);
+  CheckPictureSize(ImageProperties.Width, ImageProperties.Height);
   SetPixelFormat(format);
-  SizeBitmap();
 }
 
-void TPSPGraphic::ReadPalette() {
+void TPSPGraphic::ReadPalette(std::optional<TPalette>& palette) {
   SkipChunkLength();
   const std::uint32_t count = CurrentStream->ReadU32LE();
   const TByteArray colors = CurrentStream->ReadBytes(std::uint64_t{4} * count);
-  if (count > 0) SetPalette(ColorManager.BuildColorPalette(std::array{colors.data()}, plPacked8x4, count, true));
+  if (count > 0) palette = ColorManager.BuildColorPalette(std::array{colors.data()}, plPacked8x4, count, true);
   else if (ImageProperties.ColorModel == cmIndexed) RaiseInvalidPalette(Name);
 }
 
-// False if the bank, which ends at `end`, holds no such layer.
-bool TPSPGraphic::LoadFirstRasterLayer(std::int64_t end) {
+// Leaves `layer` as it is if the bank, which ends at `end`, holds no such layer.
+void TPSPGraphic::FindFirstRasterLayer(std::int64_t end, std::optional<TLayer>& layer) {
   while (CurrentStream->Position() < std::min(end, CurrentStream->Size())) {
-    const TBlock layer = ReadBlockHeader();
+    const TBlock block = ReadBlockHeader();
     Report(psStarting, 0, false, GraphicStrings::LoadingData);
-    if (layer.id != LayerBlock) break;
-    if (!ReadLayerInformation()) {
-      CurrentStream->SetPosition(layer.end);
-      continue;
+    if (block.id != LayerBlock) return;
+    if (ReadLayerInformation()) {
+      layer = TLayer{ReadChannelCount()};
+      for (int i = 0; i < layer->channelCount; ++i) FindChannel(*layer);
+      return;
     }
-
-    const int channelCount = ReadChannelCount();
-    if (channelCount > 3 && ImageProperties.ColorModel == cmRGB) {
-      ColorManager.SetTargetColorModel(cmBGRA);
-      SetPixelFormat(pf32bit);
-    }
-    TChannels channels;
-    for (int i = 0; i < channelCount; ++i) ReadChannel(channels);
-    Report(psEnding);
-    TransferChannels(channels);
-    return true;
+    CurrentStream->SetPosition(block.end);
   }
-  return false;
 }
 
 // Answers whether it is a raster layer. The rows of one that is not as wide as the image would come out sheared.
@@ -193,7 +209,7 @@ bool TPSPGraphic::ReadLayerInformation() {
   if (bytes.U8() > (old ? 0 : 1)) return false;
   bytes.Skip(16);  // its place on the canvas
   const TRect stored{bytes.S32LE(), bytes.S32LE(), bytes.S32LE(), bytes.S32LE()};
-  if (stored != TRect{} && std::int64_t{stored.Right} - stored.Left != Width()) RaiseInvalidImage(Name);
+  if (stored != TRect{} && std::int64_t{stored.Right} - stored.Left != ImageProperties.Width) RaiseInvalidImage(Name);
   return true;
 }
 
@@ -206,8 +222,8 @@ int TPSPGraphic::ReadChannelCount() {
   return count;
 }
 
-// Keeps the channel if the picture is made from it, and skips it otherwise.
-void TPSPGraphic::ReadChannel(TChannels& channels) {
+// Passes over a channel, and notes its place if the picture is made from it.
+void TPSPGraphic::FindChannel(TLayer& layer) {
   TStream& stream = *CurrentStream;
   ReadBlockHeader();
   SkipChunkLength();
@@ -219,38 +235,56 @@ void TPSPGraphic::ReadChannel(TChannels& channels) {
   const bool wanted =
       ImageProperties.ColorModel == cmRGB ? type >= Red && type <= Blue : type == Single && bitmapType == PixelBitmap;
   stream.Require(packedSize);
-  if (wanted) channels[type] = UnpackChannel(stream.ReadBytes(packedSize));
-  else stream.Seek(packedSize);
+  if (wanted) layer.channels[type] = TChannel{stream.Position(), packedSize};
+  stream.Seek(packedSize);
 }
 
-TByteArray TPSPGraphic::UnpackChannel(TByteArray packed) const {
-  const std::size_t size = BlockSize({RowStride(), static_cast<std::uint64_t>(Height())});
-  if (ImageProperties.Compression == icNone) {
-    if (packed.size() < size) throw EReadError();
-    return packed;
-  }
-  TByteArray channel(size);
-  if (ImageProperties.Compression == icLZ77) {
-    Inflate(packed, channel);
-  } else {
-    TPSPRLEDecoder decoder;
-    DecodeWhole(decoder, packed, channel);
-  }
-  return channel;
-}
-
-void TPSPGraphic::TransferChannels(const TChannels& channels) {
-  const auto taken = ImageProperties.ColorModel == cmRGB ? std::span(channels).subspan(Red, 3)
-                                                         : std::span(channels).subspan(Single, 1);
-  std::vector<const std::uint8_t*> rows;
-  for (const std::optional<TByteArray>& channel : taken) {
+// Every channel is checked before the first is unpacked, and unpacked before the bitmap is made.
+void TPSPGraphic::LoadLayer(const TLayer& layer) {
+  const bool color = ImageProperties.ColorModel == cmRGB;
+  const auto taken = std::span(layer.channels).subspan(color ? Red : Single, ImageProperties.SamplesPerPixel);
+  for (const std::optional<TChannel>& channel : taken) {
     if (!channel) RaiseInvalidImage(Name);
-    rows.push_back(channel->data());
+    if (channel->size < StoredSize() / taken.size() / BestCompression(ImageProperties.Compression)) throw EReadError();
   }
+  std::vector<TByteArray> channels;
+  for (const std::optional<TChannel>& channel : taken) channels.push_back(UnpackChannel(*channel));
+  const std::size_t stride = RowStride(channels);
+  Report(psEnding);
+
+  if (color && layer.channelCount > 3) {
+    ColorManager.SetTargetColorModel(cmBGRA);
+    SetPixelFormat(pf32bit);
+  }
+  SizeBitmap();
+  std::vector<const std::uint8_t*> rows(channels.size());
   TransferRows([&](int y) {
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = &channels[i][y * stride];
     ConvertRow(rows, y);
-    for (const std::uint8_t*& row : rows) row += RowStride();
   });
+}
+
+// As many bytes as the data yields, but at most one more than the rows can take.
+TByteArray TPSPGraphic::UnpackChannel(const TChannel& channel) {
+  CurrentStream->SetPosition(channel.position);
+  TByteArray packed = CurrentStream->ReadBytes(channel.size);
+  if (ImageProperties.Compression == icNone) return packed;
+
+  const auto [usual, padded] = StridesOf(ImageProperties);
+  TByteArray bytes(BlockSize({std::max(usual, padded), static_cast<std::uint64_t>(ImageProperties.Height)}) + 1);
+  const bool deflated = ImageProperties.Compression == icLZ77;
+  bytes.resize(deflated ? Inflate(packed, bytes) : TPSPRLEDecoder().DecodeInto(packed, bytes));
+  return bytes;
+}
+
+// Raises EReadError unless each of these unpacked channels holds all its rows.
+std::size_t TPSPGraphic::RowStride(std::span<const TByteArray> channels) const {
+  const auto [usual, padded] = StridesOf(ImageProperties);
+  const std::uint64_t height = ImageProperties.Height;
+  const std::size_t stride = channels.front().size() == padded * height ? padded : usual;
+  for (const TByteArray& channel : channels)
+    if (channel.size() < stride * height) throw EReadError();
+  return stride;
 }
 
 }  // namespace tovrin

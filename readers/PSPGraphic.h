@@ -13,19 +13,20 @@ class TPSPGraphic final : public TRastrelGraphic {
 
  private:
   struct TBlock;
-  using TChannels = std::array<std::optional<TByteArray>, 4>;  // grey or index, red, green, blue
+  struct TChannel;
+  struct TLayer;
 
   TBlock ReadBlockHeader();
   void SkipChunkLength();
-  std::size_t RowStride() const;
   void Prepare();
-  void ReadPalette();
-  bool LoadFirstRasterLayer(std::int64_t end);
+  void ReadPalette(std::optional<TPalette>& palette);
+  void FindFirstRasterLayer(std::int64_t end, std::optional<TLayer>& layer);
   bool ReadLayerInformation();
   int ReadChannelCount();
-  void ReadChannel(TChannels& channels);
-  TByteArray UnpackChannel(TByteArray packed) const;
-  void TransferChannels(const TChannels& channels);
+  void FindChannel(TLayer& layer);
+  void LoadLayer(const TLayer& layer);
+  TByteArray UnpackChannel(const TChannel& channel);
+  std::size_t RowStride(std::span<const TByteArray> channels) const;
 };
 
 }  // namespace tovrin

@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::size_t HeaderSize = 740;
 constexpr std::uint16_t Revision = 0xFFFE;
+constexpr int BestCompression = 64;
 
 // The texts point into the header's bytes.
 struct RLAHeader {
@@ -39,6 +40,14 @@ RLAHeader ReadRLAHeader(ByteReader bytes) {
   bytes.Skip(46);  // field, time and filter
   header.depth = bytes.U16BE();
   return header;
+}
+
+// Raises EReadError unless the data is there, and enough for `width` samples.
+int ReadChannelLength(TStream& stream, int width) {
+  const int length = stream.ReadU16BE();
+  stream.Require(length);
+  if (length < width / BestCompression) throw EReadError();
+  return length;
 }
 
 }  // namespace
@@ -73,7 +82,7 @@ void TRLAGraphic::LoadFromStream(TStream& stream) {
   if (!BeginLoad(stream)) return;
   SetUpBitmap();
   const TCardinalArray offsets = ReadBigEndianLongs(stream, ImageProperties.Height);
-  RequireOffsets(offsets);
+  RequireRows(offsets);
   SizeBitmap();
 
   TPlaneRows rows(ImageProperties.SamplesPerPixel, Width());
@@ -82,15 +91,25 @@ void TRLAGraphic::LoadFromStream(TStream& stream) {
   TransferRows([&](int i) {
     SeekTo(offsets[i]);
     for (int channel = 0; channel < rows.Count(); ++channel) {
+      const int length = ReadChannelLength(stream, Width());
       // No channel needs more than a packet for each sample.
-      const int length = stream.ReadU16BE();
-      stream.Require(length);
       stream.ReadBytes(packed, std::min(length, 2 * Width()));
       stream.Seek(length - std::ssize(packed));
       DecodeWhole(decoder, packed, rows[channel]);
     }
     ConvertRow(rows.Sources(), ImageProperties.RLABottomUp ? Height() - 1 - i : i);
   });
+}
+
+// A file that is too small for its picture may still hold it, in rows that share their data. That takes a look at each.
+void TRLAGraphic::RequireRows(const TCardinalArray& offsets) {
+  RequireOffsets(offsets);
+  if (StoredSize() / BestCompression <= CurrentStream->Remaining()) return;
+  for (const std::uint32_t offset : offsets) {
+    SeekTo(offset);
+    for (int channel = 0; channel < ImageProperties.SamplesPerPixel; ++channel)
+      CurrentStream->Seek(ReadChannelLength(*CurrentStream, ImageProperties.Width));
+  }
 }
 
 // An unknown colour space passes here, and finds no converter at the first row.
@@ -100,7 +119,8 @@ void TRLAGraphic::SetUpBitmap() {
   if (layout.Bits != 8 || (layout.Model != cmUnknown && layout.Count != (layout.Model == cmRGBA ? 4 : 3)))
     RaiseInvalidColorFormat("RLA");
   SetPixelFormat(format);
-  if (ImageProperties.ImageGamma != 1) CorrectGamma(ImageProperties.ImageGamma);
+  // A gamma above 1, such as the usual 2.2, names the correction that has already been applied.
+  if (const float gamma = ImageProperties.ImageGamma; gamma != 1) CorrectGamma(gamma > 1 ? 1 / gamma : gamma);
 }
 
 }  // namespace tovrin

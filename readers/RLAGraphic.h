@@ -13,6 +13,7 @@ class TRLAGraphic final : public TRastrelGraphic {
 
  private:
   void SetUpBitmap();
+  void RequireRows(const TCardinalArray& offsets);
 };
 
 }  // namespace tovrin

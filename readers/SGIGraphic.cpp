@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::uint16_t Magic = 474;
 constexpr std::size_t HeaderSize = 512;
+constexpr int BestCompression = 64;
 
 struct SGIHeader {
   std::uint16_t magic;
@@ -61,6 +62,7 @@ void TSGIGraphic::Prepare() {
     RowStarts = ReadBigEndianLongs(*CurrentStream, rowCount);
     RowSizes = ReadBigEndianLongs(*CurrentStream, rowCount);
     RequireOffsets(RowStarts);
+    for (int index = 0; index < rowCount; ++index) SeekPackedRow(index);  // before there is a bitmap to fill
     Decoder.emplace(ImageProperties.BitsPerSample);
   } else {
     CurrentStream->Require(StoredSize());
@@ -69,17 +71,22 @@ void TSGIGraphic::Prepare() {
   if (HasPalette(PixelFormat())) SetPalette(ColorManager.BuildGrayPalette(false));
 }
 
+// Moves to a row of a channel and answers the size of its data. Raises EReadError if that is too little for the row.
+std::uint64_t TSGIGraphic::SeekPackedRow(int index) {
+  SeekTo(RowStarts[index]);
+  // Some writers count a row's size in samples. No row needs more than a packet for each sample.
+  const std::uint64_t sampleSize = ImageProperties.BitsPerSample / 8, plainSize = sampleSize * ImageProperties.Width;
+  const std::uint64_t size = std::min({RowSizes[index] * sampleSize, 2 * plainSize, CurrentStream->Remaining()});
+  if (size < plainSize / BestCompression) throw EReadError();
+  return size;
+}
+
 void TSGIGraphic::ReadChannelRows(TPlaneRows& targets, int row) {
-  const std::uint64_t sampleSize = ImageProperties.BitsPerSample / 8;
   for (int channel = 0; channel < targets.Count(); ++channel) {
     const ByteSpan target = targets[channel];
     const int index = channel * Height() + row;
     if (Decoder) {
-      // Some writers count a row's size in samples. No row needs more than a packet for each sample.
-      SeekTo(RowStarts[index]);
-      const std::uint64_t longest = 2 * std::uint64_t{target.size()};
-      CurrentStream->ReadBytes(PackedRow,
-                               std::min({RowSizes[index] * sampleSize, longest, CurrentStream->Remaining()}));
+      CurrentStream->ReadBytes(PackedRow, SeekPackedRow(index));
       DecodeWhole(*Decoder, PackedRow, target);
     } else {
       SeekTo(HeaderSize + std::uint64_t{target.size()} * index);

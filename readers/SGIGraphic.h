@@ -14,6 +14,7 @@ class TSGIGraphic final : public TRastrelGraphic {
 
  private:
   void Prepare();
+  std::uint64_t SeekPackedRow(int index);
   void ReadChannelRows(TPlaneRows& targets, int row);
 
   // Of run-length images only.

@@ -10,16 +10,32 @@ namespace {
 
 constexpr std::uint32_t HorizontalPredictor = 2;
 
-// No coding turns a byte into more than this.
-constexpr std::uint64_t BestCompression = 4096;
+// Rows of up to this many bytes cost no more than a frame does, so a file need not show that it can hold them. It may
+// be a few blank strips that share their data, or what is left of a fax.
+constexpr std::uint64_t ModestSize = 4 * TBitmap::ScreenPixels;
+
+// The most bytes of rows that one byte of a strip stands for.
+std::uint64_t BestCompression(TImageCompression compression) {
+  switch (compression) {
+    case icNone: return 1;
+    case icThunderScan: return 32;
+    case icPackBits: return 64;
+    case icLZ77: return 1032;
+    case icJPEG: return 1536;  // a bit for each block
+    default: return 4096;
+  }
+}
 
 bool IsFax(TImageCompression compression) {
   return compression == icCCITT3 || compression == icCCITTHuffman || compression == icCCITTHuffmanWords;
 }
 
-bool HasPredictor(const TImageProperties& image) {
-  return image.Compression != icNone && image.Predictor == HorizontalPredictor;
+// The tag means nothing to plain and JPEG strips.
+std::uint32_t PredictorOf(const TImageProperties& image) {
+  return image.Compression == icNone || image.Compression == icJPEG ? 0 : image.Predictor;
 }
+
+bool HasPredictor(const TImageProperties& image) { return PredictorOf(image) == HorizontalPredictor; }
 
 // Whether the converter for the model takes exactly these samples. One that has no converter is refused by the colour
 // manager.
@@ -93,8 +109,11 @@ class TTIFFGraphic::TStripReader {
     return std::span(Rows).first(Buffers.size());
   }
 
+  // Raises if the strips yielded no row at all.
   void Finish() {
-    if (Decoder) Decoder->EndDecoding();
+    if (!Decoder) return;
+    if (!YieldedRows) throw EReadError();
+    Decoder->EndDecoding();
   }
 
  private:
@@ -108,28 +127,30 @@ class TTIFFGraphic::TStripReader {
   }
 
   std::size_t IndexOf(std::size_t plane, std::size_t strip) const { return plane * RowCounts.size() + strip; }
-  std::size_t UnpackedSize(std::size_t strip) const { return BlockSize({RowCounts[strip], Image.BytesPerLine}); }
+  std::uint64_t StoredSize(std::size_t index) const { return Decoder ? StripByteCounts[index] : UnpackedSize(index); }
+  std::size_t UnpackedSize(std::size_t index) const {
+    return BlockSize({RowCounts[index % RowCounts.size()], Image.BytesPerLine});
+  }
 
-  // Also cuts each byte count down to what the stream holds.
+  // Moves to a strip, and answers how many of its bytes the stream holds.
+  std::uint64_t SeekStrip(std::size_t index) {
+    Tiff.SeekTo(StripOffsets[index]);
+    return std::min(StoredSize(index), Stream.Remaining());
+  }
+
   void CheckStrips() {
-    std::uint64_t packed = 0, unpacked = 0;
+    std::uint64_t stored = 0, unpacked = 0;
     for (std::size_t index = 0; index < Buffers.size() * RowCounts.size(); ++index) {
-      const std::size_t size = UnpackedSize(index % RowCounts.size());
-      Tiff.SeekTo(StripOffsets[index]);
-      if (!Decoder) {
-        Stream.Require(size);
-        continue;
-      }
+      stored += SeekStrip(index);
+      unpacked += UnpackedSize(index);
       // The other decoders tell when their data has run out; libjpeg makes up the rest.
-      if (Image.Compression == icJPEG) Stream.Require(StripByteCounts[index]);
-      StripByteCounts[index] =
-          static_cast<std::uint32_t>(std::min<std::uint64_t>(StripByteCounts[index], Stream.Remaining()));
-      packed += StripByteCounts[index];
-      unpacked += size;
+      if (!Decoder || Image.Compression == icJPEG) Stream.Require(StoredSize(index));
     }
-    if (packed < unpacked / BestCompression) throw EReadError();
-    // Strips may share data, as blank ones do, but a file must not have itself read for each of a million strips.
-    if (packed > 2 * Stream.Size() + unpacked / 16) RaiseInvalidImage(Name);
+    // However many strips share a byte, the file has it only once.
+    const std::uint64_t held = std::min<std::uint64_t>(stored, Stream.Size());
+    if (unpacked > ModestSize + held * BestCompression(Image.Compression)) throw EReadError();
+    // Nor may a file have itself unpacked for each of a million strips.
+    if (Decoder && stored > 2 * Stream.Size() + unpacked / 16) RaiseInvalidImage(Name);
   }
 
   void ReverseIfAsked(ByteSpan bytes) const {
@@ -156,16 +177,18 @@ class TTIFFGraphic::TStripReader {
   }
 
   void Unpack(std::size_t index, TByteArray& rows) {
-    rows.resize(UnpackedSize(Image.CurrentStrip));
-    Tiff.SeekTo(StripOffsets[index]);
-    Stream.ReadBytes(Packed, StripByteCounts[index]);
+    rows.resize(UnpackedSize(index));
+    Stream.ReadBytes(Packed, SeekStrip(index));
     ReverseIfAsked(Packed);
 
     if (Image.Compression == icLZW && IsOldStyleLZW(Packed)) RaiseUnsupportedCompression(Name);
     const std::size_t produced = Decoder->DecodeInto(Packed, rows);
     const auto* const inflater = dynamic_cast<const TLZ77Decoder*>(Decoder.get());
     if (inflater != nullptr && inflater->InflateResult() == Z_DATA_ERROR) RaiseCorruptData(Name);
-    if (produced < rows.size()) throw EReadError();
+    // A fax loses rows on the line, and they stay white. That is no excuse for a file that ends early.
+    const bool wholeFaxStrip = IsFax(Image.Compression) && Packed.size() == StripByteCounts[index];
+    if (produced < rows.size() && !wholeFaxStrip) throw EReadError();
+    YieldedRows |= produced > 0;
   }
 
   TTIFFGraphic& Tiff;
@@ -177,6 +200,7 @@ class TTIFFGraphic::TStripReader {
   TByteArray Packed;
   std::vector<TByteArray> Buffers;  // one for each plane
   std::array<const std::uint8_t*, 4> Rows{};
+  bool YieldedRows = false;
 };
 
 void TTIFFGraphic::LoadFromStream(TStream& stream) {
@@ -271,8 +295,7 @@ void TTIFFGraphic::CheckSamples(TSampleLayout layout) {
   if (!FitsConverter(layout) || (IsFax(image.Compression) && image.BitsPerPixel != 1) ||
       (image.Compression == icThunderScan && image.BitsPerPixel != 4))
     RaiseInvalidColorFormat(Name);
-  if ((image.Compression != icNone && image.Predictor > HorizontalPredictor) ||
-      (HasPredictor(image) && layout.Bits != 8 && layout.Bits != 16))
+  if (PredictorOf(image) > HorizontalPredictor || (HasPredictor(image) && layout.Bits != 8 && layout.Bits != 16))
     RaiseUnsupportedCompression(Name);
 }
 

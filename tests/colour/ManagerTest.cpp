@@ -112,5 +112,11 @@ TEST(ColorManager, NewLumaCoefficientsCountFromTheNextChange) {
   EXPECT_EQ(Convert(manager, {pixel}, 3), (Bytes{127, 0, 225}));
 }
 
+TEST(ColorManager, TakesOnlyThreeLumaCoefficients) {
+  TColorManager manager = Manager({cmYCbCr}, {cmRGB});
+  manager.SetYCbCrCoding(std::vector(4096, 0.5F), 1, 1);
+  EXPECT_EQ(Convert(manager, {{0, 255, 255}}, 3), (Bytes{127, 0, 127}));
+}
+
 }  // namespace
 }  // namespace tovrin::test

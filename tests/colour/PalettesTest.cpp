@@ -51,8 +51,8 @@ TEST(ColorPalette, ReadsEveryLayout) {
 
 TEST(ColorPalette, FollowsByteOrderAndGamma) {
   const TColorManager manager = Manager({cmIndexed, 8, {cfSwapSampleBytes}}, {cmIndexed, 8, {cfGammaCorrect}});
-  const Planes data({{129, 0}, {2, 0}, {0, 255}});
-  EXPECT_EQ(Components(manager.BuildColorPalette(data.Sources(), plPlanar16x3, 1, false)), (Bytes{186, 21, 0}));
+  const Planes data({{129, 0}, {2, 0}, {3, 255}});
+  EXPECT_EQ(Components(manager.BuildColorPalette(data.Sources(), plPlanar16x3, 1, false)), (Bytes{186, 21, 34}));
 }
 
 TEST(ColorPalette, FitsTheRescaledIndices) {

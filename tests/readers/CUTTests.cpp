@@ -8,6 +8,7 @@ const Bytes File = CutFile(3, {{0x83, 1}, {2, 77, 78, 0x81, 200}});
 TEST(CUT, IsGreyWithoutAPaletteFile) {
   ExpectPictures("cut", {{"runs and literals", File, {{Gray(1), Gray(1), Gray(1)}, {Gray(77), Gray(78), Gray(200)}}},
                          {"a run past the row", CutFile(1, {{0xFF, 1}, {1, 2}}), {{Gray(1)}, {Gray(2)}}},
+                         {"packed at its best", CutFile(2540, {Repeated({0xFF, 1}, 20)}), Plain(2540, 1, Gray(1))},
                          {"no rows", CutFile(3, {}), {}}});
   ExpectRefusals("cut", {{"a row missing", Patched(File, 2, {3}), ReadError},
                          {"a short row", CutFile(3, {{0x82, 1}}), ReadError}});

@@ -26,6 +26,7 @@ TEST(GIF, ShowsItsFirstImage) {
           {"a shorter local table", Gif(Image(2, 1, {1, 2}, 0x80, {0, 0, 0, 5, 5, 5})), {{Gray(5), Black}}},
           {"interlaced", Gif(Image(1, 5, {0, 1, 2, 3, 3}, 0x40)), {{Red}, {Gray(9)}, {Blue}, {Gray(9)}, {Green}}},
           {"the stream ends in the data", Resized(Gif(image), 40), {{Green, Red}}},
+          {"no data at all", Resized(Gif(image), 36), {{Red, Red}}},
           {"no image", Gif({}), {}},
       });
   ExpectRefusals("gif", {

@@ -27,6 +27,14 @@ TEST(PhotoCD, TurnsThePictureAsItsHeaderSays) {
   }
 }
 
+TEST(PhotoCD, EachRowOfChromaColoursItsOwnPairOfRows) {
+  const Picture picture = Shown(*Load("pcd", PhotoCDFile(0, [](int plane, int, int y) {
+                                        return Neutral[plane] + (plane > 0 && y == 10 * plane ? 40 : 0);
+                                      })));
+  EXPECT_THAT((std::array{picture[18][5], picture[20][5], picture[22][5], picture[40][5], picture[42][5]}),
+              testing::ElementsAre(Gray(100), 0x645DAE, Gray(100), 0xA35164, Gray(100)));
+}
+
 // One row of residuals, whose only code, a 0 bit, adds 5 to the first eight pixels. Then the row that ends the pass.
 Bytes Residuals(int tables, int plane, int row, int rowCount) {
   Bytes data;

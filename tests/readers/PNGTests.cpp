@@ -14,9 +14,10 @@ Bytes Chunk(std::string_view type, const Bytes& data = {}) {
 
 Bytes Rows(const Bytes& filteredRows) { return Chunk("IDAT", Deflated(filteredRows)); }
 
-Bytes Png(int type, int depth, int width, int height, const Bytes& chunks, int compression = 0) {
-  return Join(0x89, "PNG\r\n\x1A\n", Chunk("IHDR", Join(BE32(width), BE32(height), depth, type, compression, 0, 0)),
-              chunks, Chunk("IEND"));
+Bytes Png(int type, int depth, int width, int height, const Bytes& chunks, int compression = 0, int interlace = 0) {
+  return Join(0x89, "PNG\r\n\x1A\n",
+              Chunk("IHDR", Join(BE32(width), BE32(height), depth, type, compression, 0, interlace)), chunks,
+              Chunk("IEND"));
 }
 
 const Bytes Palette = Chunk("PLTE", RedGreenBlue);
@@ -31,6 +32,18 @@ TEST(PNG, ShowsEveryColourTypeAndDepth) {
       {
           {"gamma", Png(RGB, 8, 1, 1, Join(LinearGamma, Rows({0, 128, 0, 255}))), {{0xBA00FF}}},
           {"no gamma after it", Png(RGB, 16, 1, 1, Rows({0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF})), {{0x7F00FF}}},
+          {"the last gamma before the rows",
+           Png(Grey, 4, 1, 1, Join(Chunk("gAMA", BE32(9)), LinearGamma, Rows({0, 0x80}), Chunk("gAMA", BE32(9)))),
+           {{Gray(192)}}},
+          {"the gamma before the palette",
+           Png(Indexed, 4, 1, 1, Join(LinearGamma, Chunk("PLTE", {128, 0, 56}), Chunk("gAMA", BE32(9)), Rows({0, 0}))),
+           {{0xBA0080}}},
+          {"interlaced, too narrow for some passes",
+           Png(Grey, 8, 2, 3, Rows({0, 1, 0, 5, 0, 2, 0, 6, 0, 3, 4}), 0, 1),
+           {{Gray(1), Gray(2)}, {Gray(3), Gray(4)}, {Gray(5), Gray(6)}}},
+          {"interlaced, ending where the second pass begins",
+           Png(Grey, 8, 4, 1, Rows({0, 1, 0, 3, 0, 2, 4}), 0, 1),
+           {{Gray(1), Gray(2), Gray(3), Gray(4)}}},
           {"2-bit grey", Png(Grey, 2, 4, 1, Rows({0, 0x1B})), {{Black, Gray(85), Gray(170), White}}},
           {"2-bit indices",
            Png(Indexed, 2, 3, 1, Join(Palette, Chunk("tRNS", {0}), Rows({0, 0x18}))),

@@ -10,6 +10,13 @@ std::vector<Bytes> Pixel(const Bytes& samples) {
   return channels;
 }
 
+// Nine rows of 1280 pixels, whose channels are all these packets, stored for one row only.
+Bytes SharedRows(const Bytes& packets) {
+  std::vector<std::vector<Bytes>> rows(9);
+  rows[0].assign(3, packets);
+  return RlaFile({.width = 1280, .top = 8}, rows);
+}
+
 TEST(RLA, ShowsItsRowsWithTheirGamma) {
   const auto gray = Pixel({128, 128, 128});
   ExpectPictures("rla",
@@ -21,7 +28,12 @@ TEST(RLA, ShowsItsRowsWithTheirGamma) {
                      {"runs, literals and overruns",
                       RlaFile({.width = 2}, {{{0xFE, 1, 2}, {1, 3}, {99, 4}}}),
                       {{0x010304, 0x020304}}},
-                     {"gamma 2.2", RlaFile({.gamma = "2.2"}, {gray}), {{Gray(221)}}},
+                     {"a packet for each sample", RlaFile({.width = 300}, {std::vector(3, Repeated({0xFF, 7}, 300))}),
+                      Plain(300, 1, Gray(7))},
+                     {"rows that share their data", SharedRows(Repeated({127, 7}, 10)), Plain(1280, 9, Gray(7))},
+                     {"gamma 2.2", RlaFile({.gamma = "2.2"}, {gray}), {{Gray(128)}}},
+                     {"gamma 1.1", RlaFile({.gamma = "1.1"}, {gray}), {{Gray(181)}}},
+                     {"gamma 0.5", RlaFile({.gamma = "0.5"}, {gray}), {{Gray(136)}}},
                      {"gamma 1", RlaFile({.gamma = "1.000"}, {gray}), {{Gray(128)}}},
                      {"gamma 0", RlaFile({.gamma = "0.0"}, {gray}), {{Gray(128)}}},
                      {"gamma below 0", RlaFile({.gamma = "-1"}, {gray}), {{Gray(128)}}},
@@ -36,6 +48,7 @@ TEST(RLA, ShowsItsRowsWithTheirGamma) {
                             {"right left of left", RlaFile({.width = -1}, {gray}), SizeError},
                             {"a short channel", RlaFile({.width = 2}, {gray}), ReadError},
                         });
+  ExpectEmptyClaim("rla", SharedRows({127, 7}));
 }
 
 TEST(RLA, TheFirstMatteIsTheFourthByte) {

@@ -98,7 +98,7 @@ TEST(Readers, ReportTheirStagesAndRows) {
       {"gif", DataFile("gray-interlaced.gif"), "P()L()T(13!@0 22!@1 )"},
       {"sgi", DataFile("card.sgi"), "P(100!)T(0!@0 3!@1 100!)"},
       {"psd", DataFile("card.psd"), "P()L()T(0!@0 3!@1 )"},
-      {"psp", PspWriter{.depth = 8}.File({}, {PspWriter().Channel(0, {0})}), "P()L()T(0!@0 )"},
+      {"psp", PspWriter{.depth = 8, .gray = true}.File({}, {PspWriter().Channel(0, {0})}), "P()L()T(0!@0 )"},
       {"pcd", PhotoCDFile(0, [](int, int, int) { return 0; }), "P()L(0@0 0@0 )U(80@0 100@0 )T(0!@0 0!@1 )"},
   };
   for (const auto& [extension, file, log] : cases) EXPECT_EQ(ProgressOf(extension, file), log) << extension;

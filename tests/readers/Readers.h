@@ -49,6 +49,20 @@ inline Bytes Deflated(const Bytes& bytes) {
   return Resized(packed, size);
 }
 
+inline Bytes Repeated(const Bytes& bytes, int count) {
+  Bytes all;
+  for (; count > 0; --count) Append(all, bytes);
+  return all;
+}
+
+// The file must be refused for lack of data before its bitmap is made.
+inline void ExpectEmptyClaim(const std::string& extension, const Bytes& file) {
+  const auto graphic = TPicture::CreateGraphic(extension);
+  TMemoryStream stream(file);
+  EXPECT_THROW(graphic->LoadFromStream(stream), EReadError);
+  EXPECT_TRUE(graphic->Empty());
+}
+
 inline Bytes WithLastByteFlipped(Bytes bytes) {
   bytes.back() ^= 1;
   return bytes;

@@ -106,31 +106,98 @@ TEST(TIFF, FindsItsRowsHoweverTheyAreStored) {
   const Tags fax{{BitsPerSample, {1}}, {ImageLength, {2}}, {PhotometricInterpretation, {WhiteIsZero}}};
   const auto with = [](Tags tags, std::uint32_t scheme) { return tags[Compression] = {scheme}, tags; };
   ExpectPictures(
+      "tif",
+      {
+          {"strips of their own heights",
+           Tiff(Pixel(BlackIsZero, 1, {{ImageLength, {4}}, {RowsPerStrip, {1, 2}}}), {{1}, {2, 3}, {4}}),
+           {{Gray(1)}, {Gray(2)}, {Gray(3)}, {Gray(4)}}},
+          {"a huge RowsPerStrip", Tiff({{RowsPerStrip, {0x80000000}}, {Compression, {PackBits}}}, {{1, 1, 2}}),
+           twoGrays},
+          {"planes",
+           Tiff(Pixel(RGB, 3, {{PlanarConfiguration, {2}}, {ImageLength, {2}}, {RowsPerStrip, {1}}}),
+                {{1}, {2}, {3}, {4}, {5}, {6}}),
+           {{0x010305}, {0x020406}}},
+          {"planes of index and alpha",
+           Tiff(Pixel(Palette, 2, {{PlanarConfiguration, {2}}, {ExtraSamples, {1}}, {ColorMap, FourColors}}),
+                {{2}, {0}}),
+           {{Blue}}},
+          {"fill order 2", Tiff({{FillOrder, {2}}}, {{0x80, 0x40}}), twoGrays},
+          {"no predictor without compression", Tiff({{Predictor, {2}}}, {{1, 2}}), twoGrays},
+          {"a predictor on four samples",
+           Tiff(Pixel(RGB, 4, {{ImageWidth, {2}}, {Compression, {Deflate}}, {Predictor, {2}}}),
+                {Deflated({1, 2, 3, 4, 16, 32, 48, 64})}),
+           {{0x010203, 0x112233}}},
+          {"a predictor on planes",
+           Tiff(Pixel(RGB, 3,
+                      {{ImageWidth, {2}}, {Compression, {PackBits}}, {Predictor, {2}}, {PlanarConfiguration, {2}}}),
+                {{1, 1, 16}, {1, 2, 32}, {1, 3, 48}}),
+           {{0x010203, 0x112233}}},
+          {"Huffman rows", Tiff(with(fax, Huffman), {{0x1D, 0x00, 0x70}}), {{White, Black}, {White, White}}},
+          {"Huffman rows on words",
+           Tiff(with(fax, HuffmanWords), {{0x70, 0xFF, 0x1D, 0x00}}),
+           {{White, White}, {White, Black}}},
+          {"ThunderScan",
+           Tiff({{BitsPerSample, {4}}, {Compression, {Thunder}}}, {{0xC5, 0x01}}),
+           {{Gray(85), Gray(85)}}},
+          {"tiles", Tiff({{TileWidth, {16}}, {TileLength, {16}}}, {}), {}},
+      });
+}
+
+TEST(TIFF, JPEGStripsKnowNoPredictorAndNoFillOrder) {
+  const auto with = [](Tags tags) {
+    tags.merge(Tags{{ImageWidth, {48}}, {ImageLength, {32}}, {Compression, {JPEG}}, {YCbCrSubSampling, {1, 1}}});
+    return Tiff(Pixel(YCbCr, 3, tags), {DataFile("card.jpg")});
+  };
+  const Picture card = Shown(*Load("jpg", DataFile("card.jpg")));
+  ExpectPictures("tif", {{"predictor 2", with({{Predictor, {2}}}), card},
+                         {"predictor 3", with({{Predictor, {3}}}), card},
+                         {"fill order 2", with({{FillOrder, {2}}}), card}});
+}
+
+TEST(TIFF, AFaxMayLackRowsButNotBytes) {
+  const auto fax = [](std::uint32_t scheme, const std::vector<Bytes>& strips, Tags tags = {}) {
+    tags.merge(Tags{{BitsPerSample, {1}}, {ImageLength, {4}}, {RowsPerStrip, {2}}, {Compression, {scheme}}});
+    return Tiff(Pixel(WhiteIsZero, 1, tags), strips);
+  };
+  const Bytes blackRow{0x35, 0x40}, blackLine = Join(0, 1, blackRow), noLine{0xFF};
+  ExpectPictures("tif",
+                 {
+                     {"short strips", fax(Group3, {blackLine, blackLine}), {{Black}, {White}, {Black}, {White}}},
+                     {"a strip of no row", fax(Group3, {noLine, blackLine}), {{White}, {White}, {Black}, {White}}},
+                     {"Huffman rows", fax(Huffman, {blackRow, {}}), {{Black}, {White}, {White}, {White}}},
+                 });
+  ExpectRefusals(
       "tif", {
-                 {"strips of their own heights",
-                  Tiff(Pixel(BlackIsZero, 1, {{ImageLength, {4}}, {RowsPerStrip, {1, 2}}}), {{1}, {2, 3}, {4}}),
-                  {{Gray(1)}, {Gray(2)}, {Gray(3)}, {Gray(4)}}},
-                 {"a huge RowsPerStrip", Tiff({{RowsPerStrip, {0x80000000}}, {Compression, {PackBits}}}, {{1, 1, 2}}),
-                  twoGrays},
-                 {"planes",
-                  Tiff(Pixel(RGB, 3, {{PlanarConfiguration, {2}}, {ImageLength, {2}}, {RowsPerStrip, {1}}}),
-                       {{1}, {2}, {3}, {4}, {5}, {6}}),
-                  {{0x010305}, {0x020406}}},
-                 {"planes of index and alpha",
-                  Tiff(Pixel(Palette, 2, {{PlanarConfiguration, {2}}, {ExtraSamples, {1}}, {ColorMap, FourColors}}),
-                       {{2}, {0}}),
-                  {{Blue}}},
-                 {"fill order 2", Tiff({{FillOrder, {2}}}, {{0x80, 0x40}}), twoGrays},
-                 {"no predictor without compression", Tiff({{Predictor, {2}}}, {{1, 2}}), twoGrays},
-                 {"Huffman rows", Tiff(with(fax, Huffman), {{0x1D, 0x00, 0x70}}), {{White, Black}, {White, White}}},
-                 {"Huffman rows on words",
-                  Tiff(with(fax, HuffmanWords), {{0x70, 0xFF, 0x1D, 0x00}}),
-                  {{White, White}, {White, Black}}},
-                 {"ThunderScan",
-                  Tiff({{BitsPerSample, {4}}, {Compression, {Thunder}}}, {{0xC5, 0x01}}),
-                  {{Gray(85), Gray(85)}}},
-                 {"tiles", Tiff({{TileWidth, {16}}, {TileLength, {16}}}, {}), {}},
+                 {"a page of no row", fax(Group3, {noLine, noLine}), ReadError},
+                 {"a strip past the end", fax(Group3, {blackLine, blackLine}, {{StripOffsets, {8, 5000}}}), ReadError},
              });
+}
+
+TEST(TIFF, StripsShareDataOnlyForAPictureOfModestSize) {
+  const auto shared = [](std::uint32_t scheme, std::uint32_t rows, const Bytes& strip) {
+    return Tiff({{ImageWidth, {16384}},
+                 {ImageLength, {rows}},
+                 {RowsPerStrip, {1}},
+                 {Compression, {scheme}},
+                 {StripOffsets, std::vector(rows, 8U)},
+                 {StripByteCounts, std::vector(rows, static_cast<std::uint32_t>(strip.size()))}},
+                {strip});
+  };
+  const Bytes row(16384, 7);
+  for (const auto& [scheme, strip] : {std::pair<std::uint32_t, Bytes>(1, row), {Deflate, Deflated(row)}}) {
+    EXPECT_EQ(Shown(*Load("tif", shared(scheme, 9, strip))), Plain(16384, 9, Gray(7)));
+    ExpectEmptyClaim("tif", shared(scheme, 2000, strip));
+  }
+}
+
+TEST(TIFF, ALargePictureLoadsHoweverWellItIsPacked) {
+  constexpr std::uint32_t Side = 8192, Strips = 64, StripSize = Side * Side / Strips;
+  for (const auto& [scheme, strip] :
+       {std::pair(Deflate, Deflated(Bytes(StripSize))), {PackBits, Repeated({0x81, 0}, StripSize / 128)}}) {
+    const Tags tags{
+        {ImageWidth, {Side}}, {ImageLength, {Side}}, {RowsPerStrip, {Side / Strips}}, {Compression, {scheme}}};
+    EXPECT_FALSE(Load("tif", Tiff(tags, std::vector(Strips, strip)))->Empty());
+  }
 }
 
 TEST(TIFF, RefusesWhatWouldBeNoiseOrBlank) {

@@ -25,6 +25,8 @@ TEST(Targa, ShowsEveryTypeAndDepth) {
                  {"bottom up", Tga(2, 24, 1, 2, {1, 2, 3, 4, 5, 6}), {{0x060504}, {0x030201}}},
                  {"top down", Tga(2, 32, 1, 2, {1, 2, 3, 0, 4, 5, 6, 0}, TopDown), {{0x030201}, {0x060504}}},
                  {"right to left", Tga(2, 24, 2, 1, {1, 2, 3, 4, 5, 6}, RightToLeft), {{0x060504, 0x030201}}},
+                 {"15 bits", Tga(2, 15, 2, 1, Join(LE16(0x7C00), LE16(0x001F))), {{Red, Blue}}},
+                 {"15 bits, packed", Tga(10, 15, 2, 1, Join(0x81, LE16(0x03E0))), {{Green, Green}}},
                  {"16 bits behind a map", Tga(2, 16, 1, 1, LE16(0xFC00), 0, blueGreenRed), {{Red}}},
                  {"grey behind a map", Tga(3, 8, 2, 1, {1, 2}, 0, blueGreenRed), {{Gray(1), Gray(2)}}},
                  {"a map from index 5", Tga(1, 8, 3, 1, {5, 7, 0}, 0, {5, 3, 24, RedGreenBlue}), {{Blue, Red, Black}}},
@@ -35,7 +37,7 @@ TEST(Targa, ShowsEveryTypeAndDepth) {
                  {"packets across rows",
                   Tga(11, 8, 2, 3, {0x82, 1, 2, 2, 3, 4}, TopDown),
                   {{Gray(1), Gray(1)}, {Gray(1), Gray(2)}, {Gray(3), Gray(4)}}},
-                 {"no image data", Tga(0, 24, 1, 1, {}), {{White}}},
+                 {"no image data", Tga(0, 24, 1, 1, {}, 0, blueGreenRed), {{White}}},
              });
   ExpectRefusals("tga", {
                             {"unknown type", Tga(32, 8, 1, 1, {0}), InvalidImage("TGA")},
