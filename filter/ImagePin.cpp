@@ -36,7 +36,8 @@ VIDEOINFOHEADER VideoHeaderFor(const TBitmap& frame, REFERENCE_TIME frameDuratio
 
 bool TBCImageSourcePin::TConnection::Holds(const TBitmap& frame) const {
   const std::int64_t pixels = std::int64_t{Format.biWidth} * (frame.Height() - 1) + frame.Width();
-  return Covers(AgreedFormat, frame) && Covers(Format, frame) && std::cmp_less_equal(BytesPerPixel * pixels, BufferSize);
+  return Covers(AgreedFormat, frame) && Covers(Format, frame) &&
+         std::cmp_less_equal(BytesPerPixel * pixels, BufferSize);
 }
 
 // It takes no state lock, so a downstream filter may load the next picture from the streaming thread.

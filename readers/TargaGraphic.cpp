@@ -147,7 +147,7 @@ void TTargaGraphic::Prepare(const TTargaHeader& header) {
   if (header.Is(TTargaHeader::Gray)) SetPalette(ColorManager.BuildGrayPalette(false));
 
   if (header.HasPixels()) CurrentStream->Require(StoredSize() / (header.IsRunLength() ? BestCompression : 1));
-  else TBitmap::Assign({0, 0, pf1bit});  // it stays white, for which a bit a pixel will do
+  else Assign(TBitmap(0, 0, pf1bit));  // it stays white, for which a bit a pixel will do
   SizeBitmap();
 }
 
