@@ -9,6 +9,9 @@ namespace tovrin {
 
 class TLZ77Decoder final : public TDecoder {
  public:
+  // The most bytes that one byte of deflate data stands for.
+  static constexpr int BestCompression = 1032;
+
   // With `resetPerChunk` each Decode begins a zlib stream of its own; without, the calls continue one stream.
   TLZ77Decoder(int inflateFlush, bool resetPerChunk) : InflateFlush(inflateFlush), ResetPerChunk(resetPerChunk) {}
   ~TLZ77Decoder() override;

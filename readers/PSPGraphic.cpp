@@ -42,7 +42,7 @@ constexpr std::uint16_t PixelBitmap = 0;  // the other types of bitmap are masks
 constexpr std::array Compressions{icNone, icRLE, icLZ77, icJPEG};
 
 int BestCompression(TImageCompression compression) {
-  return compression == icLZ77 ? 1032 : compression == icRLE ? 64 : 1;
+  return compression == icLZ77 ? TLZ77Decoder::BestCompression : compression == icRLE ? 64 : 1;
 }
 
 // The major version, or 0 without the signature.
@@ -99,7 +99,7 @@ struct RowStrides {
 RowStrides StridesOf(const TImageProperties& image) {
   const std::size_t rowSize = PackedRowSize(image.Width, image.BitsPerSample);
   if (image.BitsPerSample == 8) return {rowSize, rowSize};
-  return {image.BitsPerSample == 4 ? image.Width / 2 + 1 : rowSize, (rowSize + 3) / 4 * 4};
+  return {image.BitsPerSample == 4 ? image.Width / 2 + 1 : rowSize, PaddedRowSize(rowSize)};
 }
 
 }  // namespace

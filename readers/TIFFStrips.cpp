@@ -20,7 +20,7 @@ std::uint64_t BestCompression(TImageCompression compression) {
     case icNone: return 1;
     case icThunderScan: return 32;
     case icPackBits: return 64;
-    case icLZ77: return 1032;
+    case icLZ77: return TLZ77Decoder::BestCompression;
     case icJPEG: return 1536;  // a bit for each block
     default: return 4096;
   }

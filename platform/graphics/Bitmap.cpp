@@ -10,8 +10,6 @@
 namespace tovrin {
 namespace {
 
-std::size_t Stride(std::size_t rowSize) { return (rowSize + 3) & ~std::size_t{3}; }
-
 // Copies the pixels that two bitmaps of one format share.
 void CopyCorner(const TBitmap& source, TBitmap& target) {
   const int bits = StorageBits(source.PixelFormat());
@@ -76,7 +74,7 @@ TBitmap::TBitmap(int width, int height, TPixelFormat format) {
   // next to nothing. With this room, Widen needs no second block.
   if (const std::size_t count = std::size_t{1} * width * height; count <= ScreenPixels) Image.pixels.reserve(4 * count);
   // All ones are white in every format, under the grey ramp too.
-  Image.pixels.assign(Stride(Image.rowSize) * height, 0xFF);
+  Image.pixels.assign(PaddedRowSize(Image.rowSize) * height, 0xFF);
 }
 
 void TBitmap::SetSize(int width, int height) {
@@ -119,7 +117,7 @@ TPalette TBitmap::Palette() const {
 
 std::size_t TBitmap::RowOffset(int y) const {
   if (y < 0 || y >= Height()) throw EInvalidGraphic("Scan line index out of range");
-  return Stride(Image.rowSize) * y;
+  return PaddedRowSize(Image.rowSize) * y;
 }
 
 void TBitmap::LoadFromStream(TStream& stream) { Image = ReadBitmapFile(stream).Image; }

@@ -35,4 +35,7 @@ inline std::size_t PackedRowSize(int width, int bitsPerPixel) {
   return BlockSize({DivideRoundingUp(std::uint64_t{static_cast<std::uint32_t>(width)} * bitsPerPixel, 8)});
 }
 
+// The same, of a row that ends on a four-byte boundary.
+constexpr std::size_t PaddedRowSize(std::size_t rowSize) { return (rowSize + 3) & ~std::size_t{3}; }
+
 }  // namespace tovrin
